@@ -1,0 +1,36 @@
+#include "engine/core/MainThread.h"
+
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace Engine::MainThread {
+namespace {
+std::mutex mutex;
+std::vector<std::function<void()>> queue;
+std::thread::id mainId = std::this_thread::get_id();
+} // namespace
+
+void Post(std::function<void()> work) {
+    std::lock_guard lock(mutex);
+    queue.push_back(std::move(work));
+}
+
+void Drain() {
+    std::vector<std::function<void()>> batch;
+    {
+        std::lock_guard lock(mutex);
+        batch.swap(queue);
+    }
+    for (auto& work : batch) work();
+}
+
+bool IsMainThread() { return std::this_thread::get_id() == mainId; }
+void MarkMain() { mainId = std::this_thread::get_id(); }
+
+int Pending() {
+    std::lock_guard lock(mutex);
+    return static_cast<int>(queue.size());
+}
+
+} // namespace Engine::MainThread

@@ -1,0 +1,69 @@
+#pragma once
+// A decoded picture in memory: RGBA32, RGB24 or Alpha8 pixels, bottom row first like the GPU
+// textures the game code was written for. Shared by sprites and the renderer; Destroy frees the
+// pixels and marks it gone for everyone holding it.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+enum class TextureFormat { RGBA32, RGB24, Alpha8 };
+
+struct Color32 {
+    uint8_t r = 0, g = 0, b = 0, a = 255;
+    bool operator==(const Color32&) const = default;
+};
+
+class Texture2D {
+public:
+    Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32, bool mipChain = false);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    TextureFormat format() const { return format_; }
+    int mipmapCount() const { return mipChain_ ? mipLevels_ : 1; }
+    bool isReadable() const { return readable_; }
+    bool destroyed() const { return destroyed_; }
+    std::string name;
+
+    // Raw pixel bytes of the whole mip chain (level 0 first); their size is the memory cost.
+    std::span<const uint8_t> GetRawTextureData() const { return pixels_; }
+    std::span<uint8_t> GetRawTextureDataMutable() { return pixels_; }
+    size_t rawDataSize() const { return pixels_.size(); }
+
+    // Pixel access for readable textures (x to the right, y up from the bottom row).
+    Color32 GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, Color32 c);
+    std::vector<Color32> GetPixels32() const;
+    void SetPixels32(const std::vector<Color32>& pixels);
+
+    // Uploads changes (the renderer re-reads the pixels); optionally drops CPU readability.
+    void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
+    uint64_t revision() const { return revision_; } // bumps on every Apply, for the renderer
+
+    // Decodes a JPEG or PNG into this texture, resizing it; false on undecodable bytes.
+    bool LoadImage(std::span<const uint8_t> bytes, bool markNonReadable = false);
+
+    void Destroy(); // frees the pixels; destroyed() is true from then on
+
+    static int BytesPerPixel(TextureFormat format);
+
+private:
+    void Allocate();
+
+    int width_, height_;
+    TextureFormat format_;
+    bool mipChain_;
+    int mipLevels_ = 1;
+    bool readable_ = true;
+    bool destroyed_ = false;
+    uint64_t revision_ = 1;
+    std::vector<uint8_t> pixels_;
+};
+
+using TexturePtr = std::shared_ptr<Texture2D>;
+
+} // namespace Engine

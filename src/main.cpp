@@ -1,0 +1,2 @@
+// Command line, back-end choice and the start of the game.
+int main() { return 0; }
