@@ -1,2 +1,4 @@
 // Command line, back-end choice and the start of the game.
-int main() { return 0; }
+#include "app/CommandLine.h"
+
+int main(int argc, char** argv) { return Kestrim::Pazzim::RunFromCommandLine(argc, argv); }
