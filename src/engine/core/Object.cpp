@@ -1,5 +1,7 @@
 #include "engine/core/Object.h"
 
+#include "engine/core/Time.h"
+
 #include <algorithm>
 
 namespace Engine {
@@ -25,7 +27,6 @@ std::vector<PendingDestroy>& Pending() {
     return pending;
 }
 size_t liveCount = 0;
-float currentTime = 0; // time of the last flush, for delayed destroys requested before the next
 std::vector<std::unique_ptr<Object>>& Buried() {
     static std::vector<std::unique_ptr<Object>> buried;
     return buried;
@@ -71,8 +72,12 @@ void Object::Unregister() {
 
 void Object::Destroy(Object* object, float delaySeconds) {
     if (!object || object->destroyRequested_) return;
-    if (delaySeconds <= 0) object->destroyRequested_ = true;
-    Pending().push_back({object->slot_, object->generation_, currentTime + std::max(0.f, delaySeconds)});
+    if (delaySeconds <= 0) {
+        object->destroyRequested_ = true;
+        Pending().push_back({object->slot_, object->generation_, -1}); // due at this frame's end
+        return;
+    }
+    Pending().push_back({object->slot_, object->generation_, Time::time() + delaySeconds});
 }
 
 void Object::DestroyImmediate(Object* object) {
@@ -91,7 +96,6 @@ Object* ObjectRegistry::Lookup(uint32_t slot, uint32_t generation) {
 size_t ObjectRegistry::LiveCount() { return liveCount; }
 
 void ObjectRegistry::FlushDestroyed(float now) {
-    currentTime = now;
     auto& pending = Pending();
     // Destroying may request more destroys (OnDestroy handlers); loop until none are due.
     for (bool again = true; again;) {
