@@ -1,5 +1,6 @@
 #include "app/GameStartup.h"
 
+#include "app/DevField.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -9,6 +10,7 @@ namespace Kestrim::Pazzim {
 void RegisterStartup() {
     // The three scenes; their contents arrive with the start-up sequence.
     for (int scene = 0; scene < 3; ++scene) Engine::SceneManager::Register(scene, [] {});
+    RegisterDevField();
 }
 
 void ApplyLaunchOptions(const LaunchOptions&) {

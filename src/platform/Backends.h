@@ -1,6 +1,6 @@
 #pragma once
-// Creates the back ends the program can run on: an SDL window, or headless (off-screen, no
-// display, virtual time).
+// The two back ends the program can start on: a window (SDL2) or headless (software drawing into
+// an off-screen surface, silent audio, virtual time).
 #include "engine/core/Engine.h"
 
 #include <memory>
@@ -9,14 +9,16 @@
 namespace Engine::Platform {
 
 struct WindowOptions {
-    int width = 540;  // window size in screen points
-    int height = 960;
-    bool resizable = true;
-    bool highDpi = true;
+    int width = 540, height = 960; // window size in points; --tablet: 768 x 1024
     std::string title = "Quiltra";
+    bool resizable = true;
+    bool highDpi = true; // draw at the screen's real pixel density
+    bool vsync = true;
 };
 
+// Draws at w x h pixels; never fails (no display needed).
 std::unique_ptr<Backend> CreateHeadless(int width, int height);
-std::unique_ptr<Backend> CreateWindowed(const WindowOptions& options); // null when no display
+// Opens the window; null (with an error logged) when no display is available.
+std::unique_ptr<Backend> CreateWindowed(const WindowOptions& options);
 
 } // namespace Engine::Platform

@@ -1,33 +1,63 @@
+// The headless back end: the shared renderer on an SDL software renderer over an off-screen
+// surface; no input of its own (tests and the driver push it); time advances by the fixed step.
+#include "engine/audio/AudioOutput.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Frame.h"
+#include "engine/ui/Widgets.h"
 #include "platform/Backends.h"
 
-#include "engine/core/Time.h"
-#include "engine/files/Files.h"
-#include "engine/texture/ImageCodec.h"
-
-#include <vector>
+#include <SDL.h>
 
 namespace Engine::Platform {
 namespace {
 
-// No display and virtual time: each frame lasts the fixed step.
 class HeadlessBackend final : public Backend {
 public:
-    HeadlessBackend(int w, int h) : width_(w), height_(h) {
-        if (Time::fixedStep() <= 0) Time::SetFixedStep(1.f / 60.f);
+    HeadlessBackend(int w, int h) : width_(std::max(1, w)), height_(std::max(1, h)) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+        sdlRenderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+        if (!sdlRenderer_) Debug::LogError(std::string("Headless: cannot create the off-screen renderer: ") + SDL_GetError());
+        else renderer_ = std::make_unique<Render::Renderer>(sdlRenderer_);
+        Application::SetHeadless(true);
+        if (Time::fixedStep() <= 0) Time::SetFixedStep(1.f / 60);
+        Audio::SetOutput(Audio::CreateRecorder());
+        UI::RegisterWidgets(); // any program with a back end can show widget templates
+        UI::EventSystem::Install();
     }
-    bool PumpEvents() override { return true; }
-    void Render() override {}
+    ~HeadlessBackend() override {
+        renderer_.reset();
+        if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+
+    bool PumpEvents() override {
+        if (Audio::AudioOutput* out = Audio::output()) out->Update(Time::unscaledDeltaTime());
+        return true;
+    }
+    void Render() override {
+        if (renderer_) UI::DrawFrame(*renderer_, list_);
+    }
     bool Screenshot(const std::string& path) override {
-        std::vector<uint8_t> pixels(static_cast<size_t>(width_) * height_ * 4, 0);
-        for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-        return Files::WriteAllBytes(path, ImageCodec::EncodePng(width_, height_, TextureFormat::RGBA32, pixels));
+        if (!renderer_) return false;
+        UI::BuildFrame(list_);
+        return renderer_->SavePng(list_, Loop::CanvasScale(), UI::kClearColor, path);
     }
     Vector2 ScreenSize() const override { return {static_cast<float>(width_), static_cast<float>(height_)}; }
-    double Seconds() override { return seconds_ += Time::fixedStep(); }
+    double Seconds() override {
+        seconds_ += Time::fixedStep() > 0 ? Time::fixedStep() : 1.0 / 60;
+        return seconds_;
+    }
     bool headless() const override { return true; }
 
 private:
     int width_, height_;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    std::unique_ptr<Render::Renderer> renderer_;
+    Render::DrawList list_;
     double seconds_ = 0;
 };
 

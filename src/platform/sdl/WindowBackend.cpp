@@ -1,63 +1,92 @@
+// The window back end: an SDL window (high-DPI aware, resizable) drawn with SDL_Renderer through
+// the shared renderer, real input and time, sound through SDL_mixer.
+#include "engine/audio/AudioOutput.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Frame.h"
+#include "engine/ui/Widgets.h"
 #include "platform/Backends.h"
-
-#include "engine/core/Input.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlMixerOutput.h"
 
 #include <SDL.h>
 
 namespace Engine::Platform {
 namespace {
 
-// An SDL window with an accelerated renderer; it clears to the background colour every frame.
 class WindowBackend final : public Backend {
 public:
-    WindowBackend(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
-    ~WindowBackend() override {
-        SDL_DestroyRenderer(renderer_);
-        SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    WindowBackend(SDL_Window* window, SDL_Renderer* renderer) : window_(window), sdlRenderer_(renderer), renderer_(renderer) {
+        Application::SetHeadless(false);
+        auto mixer = CreateMixerOutput();
+        Audio::SetOutput(mixer ? std::move(mixer) : Audio::CreateRecorder());
+        UI::RegisterWidgets(); // any program with a back end can show widget templates
+        UI::EventSystem::Install();
+        SDL_StartTextInput();
     }
+    ~WindowBackend() override {
+        Audio::SetOutput(nullptr);
+        SDL_DestroyRenderer(sdlRenderer_);
+        SDL_DestroyWindow(window_);
+    }
+
     bool PumpEvents() override {
         SDL_Event e;
         bool open = true;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) open = false;
-            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) Input::PushKey(Key::Escape);
-            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_AC_BACK) Input::PushKey(Key::Back);
-        }
+        while (SDL_PollEvent(&e)) open = TranslateEvent(e, window_) && open;
+        if (Audio::AudioOutput* out = Audio::output()) out->Update(0);
         return open;
     }
     void Render() override {
-        SDL_SetRenderDrawColor(renderer_, 32, 36, 48, 255);
-        SDL_RenderClear(renderer_);
-        SDL_RenderPresent(renderer_);
+        UI::DrawFrame(renderer_, list_);
+        SDL_RenderPresent(sdlRenderer_);
     }
-    bool Screenshot(const std::string&) override { return false; }
+    bool Screenshot(const std::string& path) override {
+        UI::BuildFrame(list_);
+        return renderer_.SavePng(list_, Loop::CanvasScale(), UI::kClearColor, path);
+    }
     Vector2 ScreenSize() const override {
         int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
         return {static_cast<float>(w), static_cast<float>(h)};
     }
-    double Seconds() override { return static_cast<double>(SDL_GetTicks64()) / 1000.0; }
+    double Seconds() override {
+        return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    }
     bool headless() const override { return false; }
 
 private:
     SDL_Window* window_;
-    SDL_Renderer* renderer_;
+    SDL_Renderer* sdlRenderer_;
+    Render::Renderer renderer_;
+    Render::DrawList list_;
 };
 
 } // namespace
 
-std::unique_ptr<Backend> CreateWindowed(const WindowOptions& options) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+std::unique_ptr<Backend> CreateWindowed(const WindowOptions& o) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        Debug::LogError(std::string("Window: no display: ") + SDL_GetError());
+        return nullptr;
+    }
     Uint32 flags = SDL_WINDOW_SHOWN;
-    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    if (options.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          options.width, options.height, flags);
-    if (!window) return nullptr;
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (o.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    SDL_Window* window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          std::max(1, o.width), std::max(1, o.height), flags);
+    if (!window) {
+        Debug::LogError(std::string("Window: cannot open: ") + SDL_GetError());
+        return nullptr;
+    }
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+    if (o.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, rflags);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer) {
+        Debug::LogError(std::string("Window: cannot draw: ") + SDL_GetError());
         SDL_DestroyWindow(window);
         return nullptr;
     }

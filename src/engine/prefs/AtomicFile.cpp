@@ -1,0 +1,83 @@
+#include "engine/prefs/AtomicFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+
+namespace Engine::AtomicFile {
+namespace {
+FailureHook failureHook;
+
+bool Injected(Step step) {
+    return failureHook && failureHook(step);
+}
+
+bool WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+bool Fail(const std::string& what, const std::string& path, std::string* error) {
+    if (error) *error = what + " " + path + ": " + (errno ? std::strerror(errno) : "injected failure");
+    return false;
+}
+
+void SyncFolder(const std::string& path) {
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+} // namespace
+
+bool Write(const std::string& path, std::string_view data, std::string* error) {
+    const std::string temp = path + ".tmp";
+    errno = 0;
+    int fd = Injected(Step::Open) ? -1 : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return Fail("cannot create", temp, error);
+
+    auto abandon = [&](const char* what) {
+        int saved = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        errno = saved;
+        return Fail(what, temp, error);
+    };
+    errno = 0;
+    if (Injected(Step::Write)) {
+        WriteAll(fd, data.substr(0, data.size() / 2));
+        return abandon("cannot write");
+    }
+    if (!WriteAll(fd, data)) return abandon("cannot write");
+    errno = 0;
+    if (Injected(Step::Sync) || ::fsync(fd) != 0) return abandon("cannot sync");
+    if (::close(fd) != 0) {
+        ::unlink(temp.c_str());
+        return Fail("cannot close", temp, error);
+    }
+    errno = 0;
+    if (Injected(Step::Rename) || ::rename(temp.c_str(), path.c_str()) != 0) {
+        int saved = errno;
+        ::unlink(temp.c_str());
+        errno = saved;
+        return Fail("cannot replace", path, error);
+    }
+    SyncFolder(path);
+    return true;
+}
+
+void SetFailureHook(FailureHook hook) {
+    failureHook = std::move(hook);
+}
+
+} // namespace Engine::AtomicFile

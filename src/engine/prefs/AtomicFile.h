@@ -1,0 +1,21 @@
+#pragma once
+// Writes a whole file so that readers see either the old content or the new one, never a mix:
+// temporary file beside the target, flush, fsync, rename, fsync of the folder.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace Engine::AtomicFile {
+
+enum class Step { Open, Write, Sync, Rename };
+
+// Writes `data` to `path`. On failure returns false, leaves the previous file untouched, removes
+// the temporary file and puts a description into `error` when given.
+bool Write(const std::string& path, std::string_view data, std::string* error = nullptr);
+
+// Test hook: called before each step; returning true makes that step fail (a failing Write step
+// writes half of the data first, as a full disk would).
+using FailureHook = std::function<bool(Step)>;
+void SetFailureHook(FailureHook hook); // empty: no injected failures
+
+} // namespace Engine::AtomicFile

@@ -1,0 +1,166 @@
+#include "engine/prefs/PrefsStore.h"
+
+#include "engine/core/Log.h"
+#include "engine/prefs/AtomicFile.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace Engine {
+namespace {
+constexpr const char* kInts = "ints";
+constexpr const char* kFloats = "floats";
+constexpr const char* kStrings = "strings";
+
+bool IsInt32(const nlohmann::json& v) {
+    if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= std::numeric_limits<int>::max();
+    if (!v.is_number_integer()) return false;
+    auto n = v.get<std::int64_t>();
+    return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
+}
+} // namespace
+
+PrefsStore::PrefsStore(std::string filePath) : path_(std::move(filePath)) {
+    Load();
+}
+
+void PrefsStore::Load() {
+    std::ifstream in(path_, std::ios::binary);
+    if (!in) return;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    in.close();
+
+    nlohmann::json doc = nlohmann::json::parse(buffer.str(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        KeepAside("it is not a JSON object");
+        return;
+    }
+    int dropped = 0;
+    auto section = [&](const char* name, auto accept) {
+        auto it = doc.find(name);
+        if (it == doc.end()) return;
+        if (!it->is_object()) {
+            ++dropped;
+            return;
+        }
+        for (auto& [key, value] : it->items())
+            if (!accept(key, value)) ++dropped;
+    };
+    section(kInts, [&](const std::string& key, const nlohmann::json& v) {
+        if (!IsInt32(v)) return false;
+        values_[key] = v.get<int>();
+        return true;
+    });
+    section(kFloats, [&](const std::string& key, const nlohmann::json& v) {
+        if (!v.is_number()) return false;
+        values_[key] = v.get<float>();
+        return true;
+    });
+    section(kStrings, [&](const std::string& key, const nlohmann::json& v) {
+        if (!v.is_string()) return false;
+        values_[key] = v.get<std::string>();
+        return true;
+    });
+    if (dropped > 0) KeepAside(std::to_string(dropped) + " entries have the wrong type and were dropped");
+}
+
+void PrefsStore::KeepAside(const std::string& reason) {
+    auto stamp =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    std::string aside = path_ + ".corrupt-" + std::to_string(stamp);
+    std::error_code ec;
+    std::filesystem::rename(path_, aside, ec);
+    if (ec) {
+        Debug::LogError("PlayerPrefs: " + path_ + " is damaged (" + reason +
+                        ") and could not be kept aside: " + ec.message());
+        return;
+    }
+    Debug::LogError("PlayerPrefs: " + path_ + " is damaged (" + reason + "); kept it as " + aside +
+                    (values_.empty() ? " and started with defaults" : " and kept the readable entries"));
+    dirty_ = true;
+}
+
+template <class T> T PrefsStore::Get(const std::string& key, const T& defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const T* value = std::get_if<T>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+void PrefsStore::Set(const std::string& key, Value value) {
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second == value) return;
+    values_[key] = std::move(value);
+    dirty_ = true;
+}
+
+int PrefsStore::GetInt(const std::string& key, int defaultValue) const {
+    return Get(key, defaultValue);
+}
+float PrefsStore::GetFloat(const std::string& key, float defaultValue) const {
+    return Get(key, defaultValue);
+}
+std::string PrefsStore::GetString(const std::string& key, const std::string& defaultValue) const {
+    return Get(key, defaultValue);
+}
+void PrefsStore::SetInt(const std::string& key, int value) {
+    Set(key, value);
+}
+void PrefsStore::SetFloat(const std::string& key, float value) {
+    Set(key, value);
+}
+void PrefsStore::SetString(const std::string& key, const std::string& value) {
+    Set(key, value);
+}
+bool PrefsStore::HasKey(const std::string& key) const {
+    return values_.count(key) > 0;
+}
+
+void PrefsStore::DeleteKey(const std::string& key) {
+    if (values_.erase(key) > 0) dirty_ = true;
+}
+
+void PrefsStore::DeleteAll() {
+    if (!values_.empty()) dirty_ = true;
+    values_.clear();
+}
+
+nlohmann::json PrefsStore::ToJson() const {
+    nlohmann::json doc = {{kInts, nlohmann::json::object()},
+                          {kFloats, nlohmann::json::object()},
+                          {kStrings, nlohmann::json::object()}};
+    for (const auto& [key, value] : values_) {
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                const char* section = std::is_same_v<T, int>     ? kInts
+                                      : std::is_same_v<T, float> ? kFloats
+                                                                 : kStrings;
+                doc[section][key] = v;
+            },
+            value);
+    }
+    return doc;
+}
+
+bool PrefsStore::Save() {
+    if (!dirty_) return true;
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::path(path_).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    std::string error;
+    if (!AtomicFile::Write(path_, ToJson().dump(1) + "\n", &error)) {
+        Debug::LogError("PlayerPrefs: save failed, the previous file is kept: " + error);
+        return false;
+    }
+    dirty_ = false;
+    return true;
+}
+
+} // namespace Engine

@@ -1,0 +1,43 @@
+#pragma once
+// A set of stored preferences (ints, floats, texts by key) kept in one JSON file. Loading a
+// damaged file starts from defaults and keeps the damaged file aside; saving is atomic.
+#include <map>
+#include <string>
+#include <variant>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace Engine {
+
+class PrefsStore {
+public:
+    explicit PrefsStore(std::string filePath); // reads the file when it exists
+
+    int GetInt(const std::string& key, int defaultValue = 0) const;
+    float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+    void SetInt(const std::string& key, int value);
+    void SetFloat(const std::string& key, float value);
+    void SetString(const std::string& key, const std::string& value);
+    bool HasKey(const std::string& key) const;
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+
+    bool Save(); // writes when changed; false (and logged) when the write failed
+    bool IsDirty() const { return dirty_; }
+    const std::string& FilePath() const { return path_; }
+    nlohmann::json ToJson() const; // the file's document: {"ints":{}, "floats":{}, "strings":{}}
+
+private:
+    using Value = std::variant<int, float, std::string>;
+    void Load();
+    void KeepAside(const std::string& reason);
+    template <class T> T Get(const std::string& key, const T& defaultValue) const;
+    void Set(const std::string& key, Value value);
+
+    std::string path_;
+    std::map<std::string, Value> values_;
+    bool dirty_ = false;
+};
+
+} // namespace Engine

@@ -1,0 +1,34 @@
+#pragma once
+// JPEG and PNG decoding into bottom-row-first pixels, and PNG and JPEG encoding. Pure functions, safe to
+// call from any thread.
+#include "engine/texture/Texture2D.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Engine::ImageCodec {
+
+struct DecodedImage {
+    int width = 0;
+    int height = 0;
+    TextureFormat format = TextureFormat::RGBA32; // RGB24 for JPEG, RGBA32 for PNG
+    std::vector<uint8_t> pixels;                  // rows bottom first, tightly packed
+};
+
+enum class ImageKind { Unknown, Jpeg, Png };
+ImageKind Sniff(std::span<const uint8_t> bytes);
+
+// Decodes a JPEG or PNG; nullopt with a reason in *error on anything undecodable.
+std::optional<DecodedImage> Decode(std::span<const uint8_t> bytes, std::string* error = nullptr);
+
+// Encodes tightly packed bottom-row-first RGBA32, RGB24 or Alpha8 pixels as PNG.
+std::vector<uint8_t> EncodePng(int width, int height, TextureFormat format, std::span<const uint8_t> pixels);
+
+// Encodes tightly packed bottom-row-first RGB24 or RGBA32 pixels (alpha dropped) as JPEG.
+std::vector<uint8_t> EncodeJpeg(int width, int height, TextureFormat format, std::span<const uint8_t> pixels,
+                                int quality = 90);
+
+} // namespace Engine::ImageCodec

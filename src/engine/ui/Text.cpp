@@ -1,0 +1,105 @@
+#include "engine/ui/Text.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/resources/Template.h"
+
+namespace Engine::UI {
+namespace {
+bool SameSettings(const Engine::Text::LayoutSettings& a, const Engine::Text::LayoutSettings& b) {
+    return a.fontSize == b.fontSize && a.pixelsPerUnit == b.pixelsPerUnit && a.alignment == b.alignment &&
+           a.wrap == b.wrap && a.truncate == b.truncate && a.lineSpacing == b.lineSpacing && a.bestFit == b.bestFit &&
+           a.minSize == b.minSize && a.maxSize == b.maxSize;
+}
+} // namespace
+
+bool Text::SetFontByName(const std::string& name) {
+    font_ = Engine::Text::Font::Load(name);
+    if (font_) return true;
+    font_ = Engine::Text::Font::Default();
+    return false;
+}
+
+Engine::Text::LayoutSettings Text::Settings() const {
+    Engine::Text::LayoutSettings s;
+    s.fontSize = fontSize;
+    // Glyphs are rendered at the size they take on screen, scaled like the object itself.
+    s.pixelsPerUnit = Loop::CanvasScale() * std::fabs(transform().lossyScale().y);
+    s.alignment = static_cast<int>(alignment);
+    s.wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
+    s.truncate = verticalOverflow == VerticalWrapMode::Truncate;
+    s.lineSpacing = lineSpacing;
+    s.bestFit = resizeTextForBestFit;
+    s.minSize = resizeTextMinSize;
+    s.maxSize = resizeTextMaxSize;
+    return s;
+}
+
+const Engine::Text::LayoutResult& Text::CurrentLayout() const {
+    const FontPtr font = font_ ? font_ : Engine::Text::Font::Default();
+    const Rect r = transform().rect();
+    const auto s = Settings();
+    if (font && (layoutFont_ != font.get() || layoutText_ != text_ || !(layoutRect_ == r) || !SameSettings(s, layoutSettings_))) {
+        layout_ = Engine::Text::LayOut(*font, Engine::Text::DecodeUtf8(text_), r, s);
+        layoutFont_ = font.get();
+        layoutText_ = text_;
+        layoutRect_ = r;
+        layoutSettings_ = s;
+        ++layouts_;
+    }
+    return layout_;
+}
+
+float Text::preferredWidth() const {
+    const FontPtr font = font_ ? font_ : Engine::Text::Font::Default();
+    if (!font) return 0;
+    auto s = Settings();
+    s.wrap = false;
+    s.truncate = false;
+    return Engine::Text::LayOut(*font, Engine::Text::DecodeUtf8(text_), {0, 0, 1e6f, 1e6f}, s).preferredSize.x;
+}
+
+float Text::preferredHeight() const {
+    const FontPtr font = font_ ? font_ : Engine::Text::Font::Default();
+    if (!font) return 0;
+    auto s = Settings();
+    s.truncate = false;
+    Rect r = transform().rect();
+    r.height = 1e6f;
+    return Engine::Text::LayOut(*font, Engine::Text::DecodeUtf8(text_), r, s).preferredSize.y;
+}
+
+void Text::Populate(Render::DrawList& list, const Color& tint) {
+    const FontPtr font = font_ ? font_ : Engine::Text::Font::Default();
+    if (!font || text_.empty()) return;
+    const Color32 c = Render::ToColor32(color * tint);
+    if (c.a == 0) return;
+    const auto& layout = CurrentLayout();
+    const int pixels = static_cast<int>(std::lround(layout.fontSize * layoutSettings_.pixelsPerUnit));
+    Engine::Text::GlyphCache& glyphs = font->AtPixelSize(pixels);
+    const Matrix2D m = transform().localToWorld();
+    for (const auto& q : layout.quads) {
+        if (q.page >= glyphs.pageCount()) continue;
+        const Vector2 corners[4] = {m.MultiplyPoint({q.rect.xMin(), q.rect.yMin()}), m.MultiplyPoint({q.rect.xMin(), q.rect.yMax()}),
+                                    m.MultiplyPoint({q.rect.xMax(), q.rect.yMax()}), m.MultiplyPoint({q.rect.xMax(), q.rect.yMin()})};
+        list.AddQuad(glyphs.page(q.page), corners, q.uv, c);
+    }
+}
+
+void Text::Deserialize(TemplateReader& reader) {
+    Graphic::Deserialize(reader);
+    raycastTarget = reader.Bool("raycastTarget", false);
+    text_ = reader.String("text", text_);
+    if (reader.Has("font") && !SetFontByName(reader.String("font")))
+        reader.AssetError("font '" + reader.String("font") + "' is missing; the UI font is used");
+    fontSize = reader.Float("fontSize", fontSize);
+    alignment = ParseTextAnchor(reader.String("alignment"), alignment);
+    if (reader.String("horizontalOverflow") == "Overflow") horizontalOverflow = HorizontalWrapMode::Overflow;
+    if (reader.String("verticalOverflow") == "Overflow") verticalOverflow = VerticalWrapMode::Overflow;
+    lineSpacing = reader.Float("lineSpacing", lineSpacing);
+    resizeTextForBestFit = reader.Bool("bestFit", resizeTextForBestFit);
+    resizeTextMinSize = reader.Float("minSize", resizeTextMinSize);
+    resizeTextMaxSize = reader.Float("maxSize", resizeTextMaxSize);
+}
+
+} // namespace Engine::UI

@@ -1,0 +1,233 @@
+// The HTTP back end: one network thread drives every transfer through a libcurl multi handle.
+#include "engine/core/Log.h"
+#include "engine/net/HttpTransport.h"
+#include "platform/net/CurlErrors.h"
+
+#include <atomic>
+#include <curl/curl.h>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+namespace Engine::Net {
+namespace {
+
+struct Transfer {
+    TransferId id = 0;
+    TransferSpec spec;
+    TransferCallbacks callbacks;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    std::vector<uint8_t> body;
+    std::string reason;
+    curl_off_t reported = -1;
+
+    ~Transfer() {
+        if (easy) curl_easy_cleanup(easy);
+        curl_slist_free_all(headers);
+    }
+};
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    t->body.insert(t->body.end(), data, data + size * count);
+    return size * count;
+}
+
+// Keeps the reason phrase of the last status line (redirects send several).
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) {
+        t->reason.clear();
+        const size_t code = line.find(' ');
+        const size_t text = code == std::string_view::npos ? code : line.find(' ', code + 1);
+        if (text != std::string_view::npos) {
+            std::string_view reason = line.substr(text + 1);
+            while (!reason.empty() && (reason.back() == '\r' || reason.back() == '\n'))
+                reason.remove_suffix(1);
+            t->reason = reason;
+        }
+    }
+    return size * count;
+}
+
+int OnProgress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, curl_off_t) {
+    auto* t = static_cast<Transfer*>(user);
+    if (dlnow != t->reported && t->callbacks.progress) {
+        t->reported = dlnow;
+        t->callbacks.progress(static_cast<uint64_t>(dlnow), static_cast<uint64_t>(dltotal > 0 ? dltotal : 0));
+    }
+    return 0;
+}
+
+bool SafeHeaderText(const std::string& s) {
+    return s.find_first_of("\r\n") == std::string::npos;
+}
+
+class CurlWorker {
+public:
+    static CurlWorker& Get() {
+        static CurlWorker worker;
+        return worker;
+    }
+
+    TransferId Start(TransferSpec spec, TransferCallbacks callbacks) {
+        auto t = std::make_unique<Transfer>();
+        t->id = nextId_++;
+        t->spec = std::move(spec);
+        t->callbacks = std::move(callbacks);
+        const TransferId id = t->id;
+        ++active_;
+        {
+            std::lock_guard lock(mutex_);
+            pending_.push_back(std::move(t));
+        }
+        curl_multi_wakeup(multi_);
+        return id;
+    }
+
+    void Cancel(TransferId id) {
+        {
+            std::lock_guard lock(mutex_);
+            cancels_.push_back(id);
+        }
+        curl_multi_wakeup(multi_);
+    }
+
+    int Active() const { return active_; }
+
+private:
+    CurlWorker() {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        multi_ = curl_multi_init();
+        thread_ = std::thread([this] { Run(); });
+    }
+
+    ~CurlWorker() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        curl_multi_wakeup(multi_);
+        thread_.join();
+        for (auto& [id, t] : running_)
+            curl_multi_remove_handle(multi_, t->easy);
+        running_.clear();
+        curl_multi_cleanup(multi_);
+    }
+
+    void Run() {
+        for (;;) {
+            if (!TakeCommands()) return;
+            int stillRunning = 0;
+            curl_multi_perform(multi_, &stillRunning);
+            int queued = 0;
+            while (CURLMsg* msg = curl_multi_info_read(multi_, &queued))
+                if (msg->msg == CURLMSG_DONE) Finish(msg->easy_handle, msg->data.result);
+            curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+        }
+    }
+
+    // Adds new transfers and removes cancelled ones; false once the worker is stopping.
+    bool TakeCommands() {
+        std::vector<std::unique_ptr<Transfer>> added;
+        std::vector<TransferId> cancelled;
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) return false;
+            added.swap(pending_);
+            cancelled.swap(cancels_);
+        }
+        for (auto& t : added)
+            Begin(std::move(t));
+        for (TransferId id : cancelled) {
+            auto it = running_.find(id);
+            if (it == running_.end()) continue;
+            curl_multi_remove_handle(multi_, it->second->easy);
+            running_.erase(it);
+            --active_;
+        }
+        return true;
+    }
+
+    void Begin(std::unique_ptr<Transfer> t) {
+        t->easy = curl_easy_init();
+        CURL* e = t->easy;
+        curl_easy_setopt(e, CURLOPT_URL, t->spec.url.c_str());
+        curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
+        curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, OnProgress);
+        curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 32L);
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(e, CURLOPT_USERAGENT, "Quiltra/" QUILTRA_VERSION);
+        if (t->spec.timeoutSeconds > 0)
+            curl_easy_setopt(e, CURLOPT_TIMEOUT, static_cast<long>(t->spec.timeoutSeconds));
+        for (const auto& [name, value] : t->spec.headers) {
+            if (!SafeHeaderText(name) || !SafeHeaderText(value)) {
+                Debug::LogWarning("WebRequest: header with a line break dropped: " + name);
+                continue;
+            }
+            t->headers = curl_slist_append(t->headers, (name + ": " + value).c_str());
+        }
+        if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+        curl_multi_add_handle(multi_, e);
+        running_.emplace(t->id, std::move(t));
+    }
+
+    void Finish(CURL* easy, CURLcode code) {
+        Transfer* raw = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &raw);
+        curl_multi_remove_handle(multi_, easy);
+        auto it = running_.find(raw->id);
+        std::unique_ptr<Transfer> t = std::move(it->second);
+        running_.erase(it);
+        --active_;
+        TransferOutcome outcome;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &outcome.status);
+        if (code != CURLE_OK) {
+            outcome.transportFailed = true;
+            outcome.error = CurlErrorText(code);
+        }
+        outcome.reason = std::move(t->reason);
+        outcome.body = std::move(t->body);
+        if (t->callbacks.done) t->callbacks.done(std::move(outcome));
+    }
+
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<Transfer>> pending_;
+    std::vector<TransferId> cancels_;
+    bool stopping_ = false;
+    CURLM* multi_ = nullptr;
+    std::thread thread_;
+    std::atomic<TransferId> nextId_{1};
+    std::atomic<int> active_{0};
+    std::unordered_map<TransferId, std::unique_ptr<Transfer>> running_; // network thread only
+};
+
+} // namespace
+
+TransferId StartTransfer(TransferSpec spec, TransferCallbacks callbacks) {
+    return CurlWorker::Get().Start(std::move(spec), std::move(callbacks));
+}
+
+void CancelTransfer(TransferId id) {
+    CurlWorker::Get().Cancel(id);
+}
+
+int ActiveTransfers() {
+    return CurlWorker::Get().Active();
+}
+
+} // namespace Engine::Net

@@ -1,0 +1,10 @@
+#pragma once
+// Turns SDL events into the engine's raw input: mouse and touches as pointer samples in drawable
+// pixels, keys (Escape and the Android back key as the back key), typed text.
+union SDL_Event;
+struct SDL_Window;
+
+namespace Engine::Platform {
+// Returns false for a quit request.
+bool TranslateEvent(const SDL_Event& event, SDL_Window* window);
+} // namespace Engine::Platform

@@ -1,0 +1,92 @@
+#include "player/models/InventoryModel.h"
+
+#include "content/filecache/KestrimFileCacheModule.h"
+#include "content/records/PuzzlesPackItemModel.h"
+#include "engine/core/Log.h"
+#include "player/models/TypedJson.h"
+
+#include <stdexcept>
+
+namespace Kestrim::Pazzim::Core::Models {
+namespace {
+using Tamrook::Cache::KestrimFileCacheModule;
+constexpr int kPackType = static_cast<int>(BaseItemType::LevelsPack);
+
+// Keeps an unreadable inventory text under another key, so the next save cannot destroy it.
+void KeepDamaged(const std::string& text, const std::string& what) {
+    KestrimFileCacheModule::SaveToLocalCache(InventoryModel::DamagedCopyKey, text);
+    Engine::Debug::LogError(std::string("Inventory: the saved inventory ") + what +
+                            "; starting empty, the text is kept under " + InventoryModel::DamagedCopyKey);
+}
+} // namespace
+
+void InventoryModel::AddItem(const nlohmann::ordered_json& record) {
+    if (!record.is_object() || record.empty()) return;
+    _isDirty = true;
+    auto type = record.find("type");
+    if (type == record.end() || InventoryItem::ToInt32(*type) != kPackType) return;
+    auto item = std::make_shared<InventoryItem::InventoryPuzzlesPackItem>(0);
+    item->LocalDataParse(record);
+    items.push_back(std::move(item));
+}
+
+void InventoryModel::AddItem(const BaseItemModel& item) {
+    if (!dynamic_cast<const Pazzim::Models::PuzzlesPackItemModel*>(&item)) return;
+    items.push_back(std::make_shared<InventoryItem::InventoryPuzzlesPackItem>(item.ID()));
+    _isDirty = true;
+}
+
+bool InventoryModel::HasItem(const BaseItemModel& item) const {
+    for (const auto& entry : items)
+        if (entry->type == static_cast<int>(item.Type()) && entry->Equals(item)) return true;
+    return false;
+}
+
+std::shared_ptr<InventoryItem> InventoryModel::GetItem(const BaseItemModel& item) const {
+    for (const auto& entry : items)
+        if (entry->Equals(item)) return entry;
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<InventoryItem>> InventoryModel::GetItemsByType(int type) const {
+    std::vector<std::shared_ptr<InventoryItem>> found;
+    for (const auto& entry : items)
+        if (entry->type == type) found.push_back(entry);
+    return found;
+}
+
+void InventoryModel::Save() {
+    if (!_isDirty) return;
+    nlohmann::ordered_json records = nlohmann::ordered_json::array();
+    for (const auto& entry : items)
+        records.push_back(entry->GetLocalDataData());
+    nlohmann::ordered_json doc = {{"inventory", records}};
+    if (KestrimFileCacheModule::SaveToLocalCache(InventoryLocalKey, TypedJson::Annotate(doc).dump()))
+        _isDirty = false; // a failed write stays dirty and is tried again by the next save
+}
+
+void InventoryModel::Load() {
+    Clear();
+    std::optional<std::string> text;
+    KestrimFileCacheModule::LoadFromLocalCache(InventoryLocalKey, text);
+    if (!text || text->empty()) return;
+    auto doc = nlohmann::ordered_json::parse(*text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return KeepDamaged(*text, "is not a JSON object");
+    auto plain = TypedJson::Strip(doc);
+    auto inventory = plain.find("inventory");
+    if (inventory == plain.end() || !inventory->is_array())
+        return KeepDamaged(*text, "has no \"inventory\" list");
+    int dropped = 0;
+    for (const auto& record : *inventory) {
+        try {
+            AddItem(record);
+        } catch (const std::invalid_argument& e) {
+            ++dropped;
+            Engine::Debug::LogError(std::string("Inventory: dropped the record ") + record.dump() + ": " +
+                                    e.what());
+        }
+    }
+    if (dropped > 0) KestrimFileCacheModule::SaveToLocalCache(DamagedCopyKey, *text);
+}
+
+} // namespace Kestrim::Pazzim::Core::Models

@@ -1,0 +1,85 @@
+#include "services/analytics/AnalyticsServices.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace Tamrook::Analytics {
+namespace {
+std::shared_ptr<IPrimaryAnalytics> primary;
+std::shared_ptr<ICloudAnalytics> cloud;
+
+void AppendLines(const std::string& path, const std::vector<std::string>& lines) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    std::ofstream out(path, std::ios::app | std::ios::binary);
+    for (const auto& line : lines)
+        out << line << '\n';
+    if (!out) Engine::Debug::LogError("Analytics: cannot write " + path);
+}
+
+int64_t NowSeconds() {
+    return Engine::Clock::UtcNow().ToUnixSeconds();
+}
+} // namespace
+
+JsonLinesPrimaryAnalytics::JsonLinesPrimaryAnalytics(std::string filePath, size_t batch)
+    : path_(std::move(filePath)), batch_(batch == 0 ? 1 : batch) {}
+
+JsonLinesPrimaryAnalytics::~JsonLinesPrimaryAnalytics() {
+    SendEventsImmediately();
+}
+
+void JsonLinesPrimaryAnalytics::ReportEvent(const std::string& name, const std::string& jsonText) {
+    // The event text is kept as a string: it is the service's own form and need not be valid JSON.
+    nlohmann::ordered_json line = {{"time", NowSeconds()}, {"event", name}, {"json", jsonText}};
+    buffer_.push_back(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    if (buffer_.size() >= batch_) SendEventsImmediately();
+}
+
+void JsonLinesPrimaryAnalytics::SendEventsImmediately() {
+    if (buffer_.empty()) return;
+    AppendLines(path_, buffer_);
+    buffer_.clear();
+}
+
+void JsonLinesCloudAnalytics::LogEvent(const std::string& name,
+                                       const std::vector<CloudParameter>& parameters) {
+    nlohmann::ordered_json params = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : parameters)
+        std::visit([&, k = key](const auto& v) { params[k] = v; }, value);
+    nlohmann::ordered_json line = {{"time", NowSeconds()}, {"event", name}, {"parameters", params}};
+    AppendLines(path_, {line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)});
+}
+
+namespace Services {
+std::string PrimaryLogPath() {
+    return Engine::Application::persistentDataPath() + "/analytics/primary.jsonl";
+}
+std::string CloudLogPath() {
+    return Engine::Application::persistentDataPath() + "/analytics/cloud.jsonl";
+}
+
+IPrimaryAnalytics& Primary() {
+    if (!primary) primary = std::make_shared<JsonLinesPrimaryAnalytics>(PrimaryLogPath());
+    return *primary;
+}
+
+ICloudAnalytics& Cloud() {
+    if (!cloud) cloud = std::make_shared<JsonLinesCloudAnalytics>(CloudLogPath());
+    return *cloud;
+}
+
+void SetPrimary(std::shared_ptr<IPrimaryAnalytics> service) {
+    primary = std::move(service);
+}
+void SetCloud(std::shared_ptr<ICloudAnalytics> service) {
+    cloud = std::move(service);
+}
+} // namespace Services
+
+} // namespace Tamrook::Analytics

@@ -1,0 +1,156 @@
+#include "engine/core/Log.h"
+#include "engine/prefs/AtomicFile.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+using Engine::PrefsStore;
+using TestSupport::LogCapture;
+using TestSupport::TempFolder;
+
+namespace {
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(PrefsStore, ValuesSurviveARestartWithTheirTypes) {
+    TempFolder folder;
+    const std::string file = folder.File("prefs.json");
+    {
+        PrefsStore prefs(file);
+        prefs.SetInt("UserCoins", 250);
+        prefs.SetInt("Negative", -7);
+        prefs.SetFloat("RateUpTimer", 12.25f);
+        prefs.SetFloat("Tiny", 0.1f);
+        prefs.SetString("LastAppVer", "1.2.3");
+        prefs.SetString("Unicode", "Grüße \"quoted\" 日本");
+        prefs.SetInt("Deleted", 1);
+        prefs.DeleteKey("Deleted");
+        ASSERT_TRUE(prefs.Save());
+    }
+    PrefsStore again(file);
+    EXPECT_EQ(again.GetInt("UserCoins"), 250);
+    EXPECT_EQ(again.GetInt("Negative"), -7);
+    EXPECT_EQ(again.GetFloat("RateUpTimer"), 12.25f);
+    EXPECT_EQ(again.GetFloat("Tiny"), 0.1f);
+    EXPECT_EQ(again.GetString("LastAppVer"), "1.2.3");
+    EXPECT_EQ(again.GetString("Unicode"), "Grüße \"quoted\" 日本");
+    EXPECT_FALSE(again.HasKey("Deleted"));
+    EXPECT_FALSE(again.IsDirty());
+}
+
+TEST(PrefsStore, DefaultsAndTypeMismatches) {
+    TempFolder folder;
+    PrefsStore prefs(folder.File("prefs.json"));
+    EXPECT_EQ(prefs.GetInt("missing", 3), 3);
+    EXPECT_EQ(prefs.GetFloat("missing", 1.5f), 1.5f);
+    EXPECT_EQ(prefs.GetString("missing", "x"), "x");
+    EXPECT_EQ(prefs.GetString("missing"), "");
+    // A key read as another type than it was written gives the default, and the last write decides the type.
+    prefs.SetInt("k", 5);
+    EXPECT_EQ(prefs.GetString("k", "d"), "d");
+    EXPECT_EQ(prefs.GetFloat("k", 2.0f), 2.0f);
+    prefs.SetString("k", "text");
+    EXPECT_EQ(prefs.GetInt("k", -1), -1);
+    EXPECT_TRUE(prefs.HasKey("k"));
+    prefs.DeleteAll();
+    EXPECT_FALSE(prefs.HasKey("k"));
+}
+
+TEST(PrefsStore, SaveWritesOnlyWhenChanged) {
+    TempFolder folder;
+    const std::string file = folder.File("prefs.json");
+    PrefsStore prefs(file);
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_FALSE(std::filesystem::exists(file)) << "nothing changed, nothing written";
+    prefs.SetInt("a", 1);
+    ASSERT_TRUE(prefs.Save());
+    auto doc = nlohmann::json::parse(TempFolder::Read(file));
+    EXPECT_EQ(doc["ints"]["a"], 1);
+    prefs.SetInt("a", 1);
+    EXPECT_FALSE(prefs.IsDirty()) << "writing the same value is no change";
+}
+
+TEST(PrefsStore, InterruptedSaveKeepsThePreviousFile) {
+    TempFolder folder;
+    LogCapture log;
+    const std::string file = folder.File("prefs.json");
+    PrefsStore prefs(file);
+    prefs.SetInt("UserCoins", 100);
+    ASSERT_TRUE(prefs.Save());
+    const std::string before = TempFolder::Read(file);
+
+    for (auto step : {Engine::AtomicFile::Step::Open, Engine::AtomicFile::Step::Write,
+                      Engine::AtomicFile::Step::Sync, Engine::AtomicFile::Step::Rename}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        Engine::AtomicFile::SetFailureHook([step](Engine::AtomicFile::Step s) { return s == step; });
+        prefs.SetInt("UserCoins", prefs.GetInt("UserCoins") + 1);
+        EXPECT_FALSE(prefs.Save());
+        EXPECT_TRUE(prefs.IsDirty()) << "a failed save is retried by the next one";
+        EXPECT_EQ(TempFolder::Read(file), before);
+        EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"prefs.json"}) << "no temporary file left";
+        EXPECT_EQ(PrefsStore(file).GetInt("UserCoins"), 100);
+    }
+    EXPECT_EQ(log.errors.size(), 4u);
+    Engine::AtomicFile::SetFailureHook(nullptr);
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_EQ(PrefsStore(file).GetInt("UserCoins"), 104);
+}
+
+TEST(PrefsStore, DamagedFilesStartFromDefaultsAndAreKeptAside) {
+    struct Case {
+        const char* name;
+        const char* content;
+        int expectedCoins; // what survives
+    };
+    const Case cases[] = {
+        {"half written", "{\"ints\": {\"UserCoins\": 5", 0},
+        {"not JSON", "\x01\x02garbage", 0},
+        {"JSON but not an object", "[1,2,3]", 0},
+        {"one entry of the wrong type", R"({"ints":{"UserCoins":7,"Bad":"x"},"strings":{"s":3}})", 7},
+        {"int out of range", R"({"ints":{"UserCoins":7,"Big":99999999999}})", 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        LogCapture log;
+        const std::string file = folder.File("prefs.json");
+        TempFolder::Write(file, c.content);
+        PrefsStore prefs(file);
+        EXPECT_EQ(prefs.GetInt("UserCoins"), c.expectedCoins);
+        ASSERT_EQ(log.errors.size(), 1u);
+        EXPECT_NE(log.errors[0].find("kept it as"), std::string::npos) << log.errors[0];
+        auto files = FilesIn(folder.Path());
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_EQ(files[0].rfind("prefs.json.corrupt-", 0), 0u);
+        EXPECT_EQ(TempFolder::Read(folder.File(files[0])), c.content) << "the damaged file is kept unchanged";
+        ASSERT_TRUE(prefs.Save());
+        EXPECT_EQ(PrefsStore(file).GetInt("UserCoins"), c.expectedCoins);
+    }
+}
+
+TEST(PlayerPrefs, ReadsTheDataFolderAgainAfterARestart) {
+    TempFolder folder(true);
+    Engine::PlayerPrefs::Reload();
+    Engine::PlayerPrefs::SetString("LastAppVer", "0.1.0");
+    Engine::PlayerPrefs::SetInt("unsaved", 1);
+    ASSERT_TRUE(Engine::PlayerPrefs::Save());
+    Engine::PlayerPrefs::SetInt("after save", 1);
+    Engine::PlayerPrefs::Reload();
+    EXPECT_EQ(Engine::PlayerPrefs::GetString("LastAppVer"), "0.1.0");
+    EXPECT_TRUE(Engine::PlayerPrefs::HasKey("unsaved"));
+    EXPECT_FALSE(Engine::PlayerPrefs::HasKey("after save")) << "changes after the last save are not on disk";
+    EXPECT_TRUE(std::filesystem::exists(folder.File("prefs.json")));
+    Engine::PlayerPrefs::Reload();
+}
+
+} // namespace

@@ -1,0 +1,18 @@
+#pragma once
+// Draws every planned picture and writes it as JPEG below the content folder.
+
+#include "Catalog.h"
+
+#include <filesystem>
+
+namespace Quiltra::Gen {
+
+Canvas RenderPicture(const PictureJob& job);
+// Writes all pictures (spread over `threads` workers) and the first-level archive picture.
+void WritePictures(const ContentPlan& plan, const std::filesystem::path& contentDir,
+                   const std::filesystem::path& dataDir, unsigned threads);
+
+// Runs work(i) for i in [0, count) on `threads` workers; the first exception is rethrown.
+void ParallelFor(size_t count, unsigned threads, const std::function<void(size_t)>& work);
+
+} // namespace Quiltra::Gen
