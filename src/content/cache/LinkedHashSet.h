@@ -83,8 +83,10 @@ public:
         }
         spare.key() = item;
         auto result = dict.insert(std::move(spare));
-        if (result.inserted) Link(&*result.position);
-        else spare = std::move(result.node);
+        if (result.inserted)
+            Link(&*result.position);
+        else
+            spare = std::move(result.node);
         return result.inserted;
     }
     bool Remove(const T& item) {
@@ -223,8 +225,8 @@ private:
     using Map = std::unordered_map<T, Links, Hash, KeyEqual>;
     Map dict;
     typename Map::node_type spare; // the last removed element's node, reused by the next Add
-    Node* first = nullptr; // oldest element
-    Node* last = nullptr;  // newest element
+    Node* first = nullptr;         // oldest element
+    Node* last = nullptr;          // newest element
 };
 
 } // namespace Tamrook::Cache

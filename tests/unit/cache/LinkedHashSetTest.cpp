@@ -32,7 +32,8 @@ TEST(LinkedHashSet, KeepsInsertionOrderThroughAddsAndRemoves) {
     EXPECT_TRUE(set.Remove(1));  // newest
     EXPECT_FALSE(set.Remove(7)); // never there
     EXPECT_EQ(Elements(set), (Ints{3}));
-    set.Add(5);
+    EXPECT_FALSE(set.Add(3)); // a removed element's node is reused, not linked twice
+    EXPECT_TRUE(set.Add(5));
     EXPECT_EQ(Elements(set), (Ints{3, 5}));
     EXPECT_EQ(set.Count(), 2u);
     EXPECT_TRUE(set.Contains(5));
@@ -199,7 +200,10 @@ TEST(LinkedHashSet, TextElements) {
     LinkedHashSet<std::string> set(std::vector<std::string>{"b", "a"});
     set.Add("c");
     set.Remove("b");
-    EXPECT_EQ((std::vector<std::string>{set.begin(), set.end()}), (std::vector<std::string>{"a", "c"}));
+    set.Add("a");
+    set.Add("d");
+    EXPECT_EQ((std::vector<std::string>{set.begin(), set.end()}), (std::vector<std::string>{"a", "c", "d"}));
+    EXPECT_FALSE(set.Contains("b"));
 }
 
 } // namespace
