@@ -13,6 +13,6 @@ for i in $(seq "$runs"); do
   start=$(date +%s.%N)
   taskset -c 0,1 "$gen" --data "$scratch/data" --content "$scratch/content" --jobs 2
   end=$(date +%s.%N)
-  echo "run $i: $(echo "$end - $start" | bc) s"
+  echo "run $i: $(awk "BEGIN { print $end - $start }") s"
 done
 echo "generated: $(du -sh "$scratch" | cut -f1)"

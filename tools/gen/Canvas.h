@@ -58,7 +58,7 @@ public:
     std::vector<uint8_t> ToRgb8() const;
     // Half-size copy (2 x 2 box filter); width and height must be even.
     Canvas Half() const;
-    // Nearest-texel-free area resize for thumbnails.
+    // Area-averaged resize (thumbnails, preview sizes).
     Canvas Resized(int newWidth, int newHeight) const;
     // Copies src into this canvas with its top-left corner at (px, py).
     void Paste(const Canvas& src, int px, int py);

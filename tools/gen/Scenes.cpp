@@ -91,8 +91,9 @@ void Landscape(Scene& s) {
     if (night)
         for (int i = 0; i < 40; ++i)
             s.p.Circle({s.R(0, 1) * s.W, s.R(0.55, 1.1) * s.H}, 0.004 * s.W, Solid({1, 1, 0.9f, 0.9f}));
-    Color light = night ? Color{0.95f, 0.95f, 0.85f, 1} : Hsl(s.hue + 0.12, 0.95, 0.62);
-    Sun(s, {s.R(0.2, 0.8) * s.W, s.R(0.62, 0.82) * s.H}, s.R(0.07, 0.15) * s.W, light);
+    Color light = night ? Color{0.95f, 0.95f, 0.85f, 1} : Hsl(s.R(0.03, 0.15), 0.95, 0.62);
+    const double sunX = s.R(0.2, 0.8) * s.W;
+    Sun(s, {sunX, s.R(0.62, 0.82) * s.H}, s.R(0.07, 0.15) * s.W, light);
     for (int k = 0; k < 2 && !night; ++k) { // clouds
         Vec2 c{s.R(0.1, 0.9) * s.W, s.R(0.78, 0.93) * s.H};
         for (int i = 0; i < 4; ++i)
@@ -117,9 +118,10 @@ void Landscape(Scene& s) {
     // A lake in front with the sky's colours.
     s.p.Fill(RectPolygon(-0.2 * s.W, -0.2 * s.H, 1.2 * s.W, s.H * 0.12),
              Linear({0, s.H * 0.12}, Lighter(skyLow, 0.1f), {0, 0}, skyTop));
-    for (int i = 0; i < 5; ++i)
-        s.p.Capsule({s.R(0.05, 0.6) * s.W, s.H * s.R(0.02, 0.1)},
-                    {s.R(0.4, 0.95) * s.W, s.H * s.R(0.02, 0.1)}, 0.004 * s.W, Solid({1, 1, 1, 0.35f}));
+    for (int i = 0; i < 7; ++i) { // the light's reflection, wider towards the viewer
+        double y = s.H * (0.11 - 0.014 * i), w = s.W * (0.03 + 0.015 * i);
+        s.p.Capsule({sunX - w, y}, {sunX + w, y}, 0.005 * s.W, Solid(WithAlpha(Lighter(light, 0.3f), 0.55f)));
+    }
     int trees = s.rng.Int(4, 9);
     Color treeColor = Hsl(treeHue[season], season == 2 ? 0.8 : 0.6, season == 2 ? 0.45 : 0.25);
     for (int i = 0; i < trees; ++i) {
@@ -154,8 +156,9 @@ void Fish(Scene& s, Vec2 c, double len, Color body, bool left) {
 }
 
 void Ocean(Scene& s) {
-    double h = s.hue * 0.15 + 0.5;
-    SkyGradient(s, Hsl(h, 0.7, 0.6), Hsl(h + 0.08, 0.75, 0.18));
+    // Water from tropical turquoise to deep violet-blue, lit more or less from above.
+    double h = 0.45 + s.hue * 0.25, depth = s.R(0.12, 0.25);
+    SkyGradient(s, Hsl(h, 0.7, s.R(0.5, 0.68)), Hsl(h + 0.08, 0.75, depth));
     for (int i = 0; i < 5; ++i) { // light rays from the surface
         double x = s.R(0, 1) * s.W, w = s.R(0.05, 0.12) * s.W;
         s.p.Fill({{x - w, s.H * 1.2},
@@ -165,7 +168,12 @@ void Ocean(Scene& s) {
                  Linear({0, s.H}, {1, 1, 1, 0.22f}, {0, 0.2 * s.H}, {1, 1, 1, 0}));
     }
     Hill sand = Ridge(s, s.H * 0.14, s.H * 0.04, 2);
-    FillHill(s, sand, Linear({0, s.H * 0.2}, Hsl(0.11, 0.55, 0.7), {0, 0}, Hsl(0.08, 0.45, 0.45)));
+    double sandHue = s.R(0.06, 0.13);
+    FillHill(s, sand,
+             Linear({0, s.H * 0.2}, Hsl(sandHue, 0.55, 0.7), {0, 0}, Hsl(sandHue - 0.03, 0.45, 0.45)));
+    for (int i = 0; i < 6; ++i) // pebbles and shells on the sand
+        s.p.Ellipse({s.R(0, 1) * s.W, s.R(0.01, 0.08) * s.H}, s.R(0.015, 0.03) * s.W, s.R(0.008, 0.015) * s.W,
+                    s.R(-0.4, 0.4), Solid(Hsl(sandHue + s.R(-0.05, 0.5), 0.3, s.R(0.35, 0.8))));
     int weeds = s.rng.Int(5, 8);
     for (int i = 0; i < weeds; ++i) {
         double x = s.R(0.03, 0.97) * s.W, y = sand.Height(x) - 0.01 * s.H, amp = s.R(0.02, 0.05) * s.W;
@@ -201,7 +209,7 @@ void City(Scene& s) {
     SkyGradient(s, top, low);
     for (int i = 0; i < 25; ++i)
         s.p.Circle({s.R(0, 1) * s.W, s.R(0.7, 1.1) * s.H}, 0.004 * s.W, Solid({1, 1, 0.9f, 0.8f}));
-    Color light = night ? Color{0.95f, 0.95f, 0.88f, 1} : Hsl(s.hue + 0.15, 0.95, 0.65);
+    Color light = night ? Color{0.95f, 0.95f, 0.88f, 1} : Hsl(s.R(0.0, 0.15), 0.95, 0.65);
     Sun(s, {s.R(0.2, 0.8) * s.W, s.H * s.R(0.42, 0.75)}, s.R(0.1, 0.2) * s.W, light);
     const double water = s.H * 0.2;
     for (int layer = 0; layer < 3; ++layer) {

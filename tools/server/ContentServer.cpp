@@ -65,6 +65,7 @@ bool ContentServer::Start(int port) {
     server_ = std::make_unique<httplib::Server>();
     server_->new_task_queue = [] { return new httplib::ThreadPool(32); };
     server_->set_keep_alive_timeout(1); // idle connections end soon, so Stop is quick
+    server_->set_tcp_nodelay(true);     // headers and body go out at once, not one round trip apart
     server_->Get(R"(/quiltracontent/(.*))",
                  [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); });
     if (port == 0) {
