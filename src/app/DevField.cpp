@@ -7,9 +7,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneManager.h"
 #include "engine/driver/Driver.h"
 #include "engine/files/Files.h"
 #include "engine/net/WebRequest.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Widgets.h"
@@ -108,9 +111,20 @@ bool Screenshot(const std::string& path) {
     else std::fprintf(stderr, "quiltra: cannot write %s\n", path.c_str());
     return saved;
 }
+
+// Ends the entry's scene before the process exits, so nothing outlives the engine's tables.
+struct SceneShutdown {
+    ~SceneShutdown() {
+        Engine::Loop::RunQuitHooks();
+        Engine::Routines::Clear();
+        Engine::Tweens::KillAll();
+        Engine::SceneManager::DestroyAll();
+    }
+};
 } // namespace
 
 int RunDevField(const DevFieldOptions& o) {
+    const SceneShutdown shutdown;
     Engine::UI::RegisterWidgets();
     Gameplay::RegisterGameplayComponents();
     Gameplay::Solver::RegisterSolverCommands();

@@ -51,15 +51,18 @@ Engine::Routine CommonUtils::LoadAssetBundlePrefab(std::string archive, std::str
     for (char& c : lower)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const std::string path = "assets/bundles/prefabs/" + lower + ".prefab";
-    std::shared_ptr<Engine::AssetBundle> bundle = Engine::AssetBundle::Loaded(archive);
-    if (!bundle && !async) bundle = Engine::AssetBundle::LoadFromFile(archive);
-    if (!bundle && async) {
-        auto opened = std::make_shared<std::optional<std::shared_ptr<Engine::AssetBundle>>>();
+    // Locals that live across a suspension are kept at function scope, named.
+    auto opened = std::make_shared<std::optional<std::shared_ptr<Engine::AssetBundle>>>();
+    if (auto loaded = Engine::AssetBundle::Loaded(archive))
+        *opened = loaded;
+    else if (!async)
+        *opened = Engine::AssetBundle::LoadFromFile(archive);
+    else
         Engine::AssetBundle::LoadFromFileAsync(
             archive, [opened](std::shared_ptr<Engine::AssetBundle> b) { *opened = b; });
-        co_await Engine::Until([opened] { return opened->has_value(); });
-        bundle = **opened;
-    }
+    Engine::Until archiveOpen([opened] { return opened->has_value(); });
+    if (!opened->has_value()) co_await archiveOpen;
+    std::shared_ptr<Engine::AssetBundle> bundle = **opened;
     if (!bundle) {
         Engine::Debug::LogError("LoadAssetBundlePrefab: the archive \"" + archive + "\" does not open");
         co_return;

@@ -138,7 +138,12 @@ std::string AnalyticsUtil::DictionaryToJson(const Parameters& dict) {
 }
 
 void AnalyticsUtil::SendEvent(const std::string& message, Parameters parameters, bool force) {
-    if (!parameters.is_object()) parameters = Parameters::object();
+    if (!parameters.is_object()) {
+        if (!parameters.is_null())
+            Engine::Debug::LogError("Analytics: \"" + message +
+                                    "\" was given parameters that are not a map: " + parameters.dump());
+        parameters = Parameters::object();
+    }
     try {
         AddCommonParameters(parameters);
         Parameters normalized = Parameters::object();

@@ -1,9 +1,9 @@
 #include "app/utils/GameExtensions.h"
 #include "app/utils/CommonUtils.h"
 #include "engine/core/Application.h"
-#include "engine/ui/Canvas.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
+#include "engine/ui/Canvas.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
@@ -119,7 +119,9 @@ TEST_F(PrefabLoadingTest, LoadsAtOnceOrOverFrames) {
                 ++calls;
             },
             async));
-        if (!async) EXPECT_EQ(calls, 1) << "the synchronous form calls back at once";
+        if (!async) {
+            EXPECT_EQ(calls, 1) << "the synchronous form calls back at once";
+        }
         Frames(5);
         ASSERT_EQ(calls, 1);
         ASSERT_TRUE(loaded);

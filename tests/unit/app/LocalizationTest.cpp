@@ -86,7 +86,9 @@ TEST_F(LocalizationTest, TextsAreEmptyBeforeTheTableArrivesAndBadChoicesAreLogge
 }
 
 TEST_F(LocalizationTest, ALanguageListFileFixesTheOrder) {
-    TestSupport::TempFolder::Write(data.File("Resources/Strings/languages.json"), R"({"table": "Strings", "languages": ["zh", "en", "de"], "default": "en"})");
+    TestSupport::TempFolder::Write(
+        data.File("Resources/Strings/languages.json"),
+        R"({"table": "Strings", "languages": ["zh", "en", "de"], "default": "en"})");
     PlayerPrefs::SetInt(Kestrim::Pazzim::Constants::SelectedLanguage, 2);
     LocalizationManager* manager = Start();
     EXPECT_EQ(manager->GetLocalizedString("key_play"), "Spielen");

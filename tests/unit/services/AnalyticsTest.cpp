@@ -226,3 +226,24 @@ TEST(AnalyticsEvent, NamesAreTheSystemsOwn) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CrashReporting, FailuresReachTheLocalReportOnlyOnceTheServiceRuns) {
+    TestSupport::TempFolder folder(true);
+    TestSupport::LogCapture log;
+    Tamrook::ThirdParty::CrashReporting::SetReporter(nullptr);
+    const std::string file = folder.File("crash_reports.log");
+    ThirdPartyFlags::CLOUD_INITIALIZED = false;
+    Tamrook::ThirdParty::CrashReporting::ReportFailure("before start");
+    EXPECT_TRUE(TestSupport::TempFolder::Read(file).empty());
+    ThirdPartyFlags::CLOUD_INITIALIZED = true;
+    Tamrook::ThirdParty::CrashReporting::ReportFailure("after start");
+    ThirdPartyFlags::CLOUD_INITIALIZED = false;
+    const std::string reports = TestSupport::TempFolder::Read(file);
+    EXPECT_EQ(reports.find("before start"), std::string::npos);
+    EXPECT_NE(reports.find("after start"), std::string::npos);
+    EXPECT_EQ(log.errors, (std::vector<std::string>{"before start", "after start"})) << "both are logged";
+}
+
+} // namespace
