@@ -1,7 +1,8 @@
 // The image loader against the loopback content server: 100 preview pictures, first from the
 // network (empty disk cache), then from the disk cache. In the same run, the baseline: curl
-// fetching the same files with four parallel transfers, then decoding them one by one; and the
-// decoding alone (one thread, and on the decode threads), to show what bounds the cache pass.
+// fetching the same files with four parallel transfers (as it does by default, and with
+// --parallel-immediate), then decoding them one by one; and the decoding alone (one thread, and
+// on the decode threads), to show what bounds the cache pass.
 // Frames are run back to back with a 0.5 ms pause, as a fast frame loop would.
 #include "ContentServer.h"
 #include "content/images/ImageLoader.h"
@@ -131,7 +132,11 @@ void BM_LoaderCachePass(benchmark::State& state) {
 void BM_CurlParallelThenDecode(benchmark::State& state) {
     World& w = TheWorld();
     const fs::path out = w.root / "curl";
-    std::string command = "curl -s --no-progress-meter --fail --parallel --parallel-max 4 --output-dir '" + out.string() + "'";
+    // Argument 1 adds --parallel-immediate: new connections at once instead of waiting to see
+    // whether the first one can be shared (it cannot, over HTTP/1.1).
+    std::string command = "curl -s --no-progress-meter --fail --parallel --parallel-max 4 ";
+    if (state.range(0) == 1) command += "--parallel-immediate ";
+    command += "--output-dir '" + out.string() + "'";
     for (int n = 1; n <= kPictures; ++n)
         command += " -O '" + w.Url(n) + "'";
     for (auto _ : state) {
@@ -171,7 +176,12 @@ void BM_DecodeOnlyDecodeThreads(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_LoaderNetworkPass)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_CurlParallelThenDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_CurlParallelThenDecode)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 BENCHMARK(BM_LoaderCachePass)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_DecodeOnlyOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_DecodeOnlyDecodeThreads)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

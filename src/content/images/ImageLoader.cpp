@@ -356,8 +356,15 @@ void ImageLoader::StepCacheReads() {
 
 void ImageLoader::FindAndRunProgressCallback(const ImageLoadingRequest& request, float progress) {
     const auto listeners = callbacks;
-    for (const auto& callback : listeners)
-        if (callback->url == request.url && callback->progressCallback) callback->progressCallback(progress);
+    for (const auto& callback : listeners) {
+        if (callback->url != request.url || !callback->progressCallback) continue;
+        try {
+            callback->progressCallback(progress);
+        } catch (const std::exception& e) {
+            Engine::Debug::LogError("ImageLoader: progress listener of " + request.url +
+                                    " failed: " + e.what());
+        }
+    }
 }
 
 void ImageLoader::FindAndRunFinishCallback(const RequestPtr& request, TexturePtr texture, bool cached,

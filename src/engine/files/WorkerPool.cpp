@@ -49,6 +49,7 @@ void WorkerPool::Run() {
 }
 
 WorkerPool& WorkerPool::Files() {
+    Decode(); // made first so that it outlives the file thread, whose jobs post decodes to it
     static WorkerPool pool(1);
     return pool;
 }

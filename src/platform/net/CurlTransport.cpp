@@ -1,5 +1,6 @@
 // The HTTP back end: one network thread drives every transfer through a libcurl multi handle.
 #include "engine/core/Log.h"
+#include "engine/files/WorkerPool.h"
 #include "engine/net/HttpTransport.h"
 #include "platform/net/CurlErrors.h"
 
@@ -100,6 +101,7 @@ public:
 
 private:
     CurlWorker() {
+        WorkerPool::Decode(); // made first so that it outlives this thread, which posts decodes to it
         curl_global_init(CURL_GLOBAL_DEFAULT);
         multi_ = curl_multi_init();
         thread_ = std::thread([this] { Run(); });

@@ -14,7 +14,8 @@ class ContentServerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         folder = new TempFolder();
-        TempFolder::Write(folder->File("content/sort/sort1_480.jpg"), "\xFF\xD8\xFF\xE0" + std::string(4092, 'p'));
+        TempFolder::Write(folder->File("content/sort/sort1_480.jpg"),
+                          "\xFF\xD8\xFF\xE0" + std::string(4092, 'p'));
         TempFolder::Write(folder->File("secret.txt"), "outside");
         server = new ContentServer(folder->File("content"));
         ASSERT_TRUE(server->Start());
