@@ -1,19 +1,34 @@
 #include "app/GameStartup.h"
 
-#include "app/DevField.h"
+#include "app/localization/LocalizationManager.h"
+#include "app/sound/SoundManager.h"
+#include "app/utils/CoroutineManager.h"
+#include "app/widgets/Preloader.h"
+#include "content/UrlGenerator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/resources/Template.h"
 
 namespace Kestrim::Pazzim {
+namespace {
+void RegisterAppComponents() {
+    using Engine::ComponentRegistry::Add;
+    Add<Sound::Managers::SoundManager>("SoundManager");
+    Add<Tamrook::Localization::LocalizationManager>("LocalizationManager");
+    Add<Kestrim::Utils::CoroutineManager>("CoroutineManager");
+    Add<UI::Widgets::Preloader>("Preloader");
+}
+} // namespace
 
 void RegisterStartup() {
+    RegisterAppComponents();
     // The three scenes; their contents arrive with the start-up sequence.
     for (int scene = 0; scene < 3; ++scene) Engine::SceneManager::Register(scene, [] {});
-    RegisterDevField();
 }
 
-void ApplyLaunchOptions(const LaunchOptions&) {
+void ApplyLaunchOptions(const LaunchOptions& o) {
+    if (!o.contentUrl.empty()) Support::UrlGenerator::SetBaseUrl(o.contentUrl);
     Engine::Loop::AddQuitHook([] { Engine::PlayerPrefs::Save(); });
 }
 

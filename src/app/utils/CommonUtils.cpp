@@ -72,6 +72,13 @@ Engine::Routine CommonUtils::LoadAssetBundlePrefab(std::string archive, std::str
     if (async) co_await Engine::NextFrame{};
 }
 
+Engine::Routine CommonUtils::FreeBundle(std::string name, bool freeObjects) {
+    for (const auto& bundle : Engine::AssetBundle::GetAllLoadedAssetBundles())
+        if (bundle->name().find(name) != std::string::npos) bundle->Unload(freeObjects);
+    Engine::Resources::UnloadUnusedAssets();
+    co_await Engine::NextFrame{};
+}
+
 std::string CommonUtils::Format(const std::string& pattern, const std::vector<std::string>& args) {
     std::string text;
     for (size_t i = 0; i < pattern.size(); ++i) {

@@ -28,6 +28,10 @@ public:
                                                  std::function<void(Engine::TemplatePtr)> callback,
                                                  bool async);
 
+    // Unloads every open asset archive whose name contains `name` (with what was loaded from it
+    // when `freeObjects`), then releases assets nobody holds and waits one frame.
+    static Engine::Routine FreeBundle(std::string name, bool freeObjects);
+
     // "{0}", "{1}", ... replaced by the arguments; other text kept as it is.
     static std::string Format(const std::string& pattern, const std::vector<std::string>& args);
 };

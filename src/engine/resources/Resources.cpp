@@ -231,6 +231,13 @@ std::shared_ptr<AssetBundle> AssetBundle::Loaded(const std::string& name) {
     return it == OpenBundles().end() ? nullptr : it->second.lock();
 }
 
+std::vector<std::shared_ptr<AssetBundle>> AssetBundle::GetAllLoadedAssetBundles() {
+    std::vector<std::shared_ptr<AssetBundle>> all;
+    for (const auto& [name, weak] : OpenBundles())
+        if (auto b = weak.lock()) all.push_back(b);
+    return all;
+}
+
 void AssetBundle::UnloadAll() {
     KeptBundles().clear();
     OpenBundles().clear();

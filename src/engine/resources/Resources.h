@@ -26,6 +26,7 @@ public:
     // Over frames: the callback runs on the main thread when the archive is open (null if missing).
     static void LoadFromFileAsync(const std::string& name, std::function<void(std::shared_ptr<AssetBundle>)> done);
     static std::shared_ptr<AssetBundle> Loaded(const std::string& name); // an archive already open
+    static std::vector<std::shared_ptr<AssetBundle>> GetAllLoadedAssetBundles();
     static void UnloadAll();
 
     const std::string& name() const { return name_; }

@@ -143,3 +143,21 @@ TEST_F(PrefabLoadingTest, AMissingArchiveNeverCallsBack) {
 }
 
 } // namespace
+
+namespace {
+TEST_F(PrefabLoadingTest, FreeBundleUnloadsMatchingArchivesOnly) {
+    TestSupport::TempFolder::Write(data.File("bundles/screens_phone/x.txt"), "x");
+    auto popups = Engine::AssetBundle::LoadFromFile("popups");
+    auto screens = Engine::AssetBundle::LoadFromFile("screens_phone");
+    ASSERT_TRUE(popups && screens);
+    popups.reset();
+    screens.reset();
+    auto* behaviour = GameObject::Create("Runner")->AddComponent<Engine::UI::CanvasGroup>();
+    Engine::Coroutine c = behaviour->StartCoroutine(CommonUtils::FreeBundle("screens", false));
+    EXPECT_TRUE(c.IsRunning()) << "waits a frame after releasing";
+    EXPECT_FALSE(Engine::AssetBundle::Loaded("screens_phone"));
+    EXPECT_TRUE(Engine::AssetBundle::Loaded("popups"));
+    Frames(1);
+    EXPECT_FALSE(c.IsRunning());
+}
+} // namespace
