@@ -17,8 +17,12 @@ foreach(f ${QUILTRA_FONT_FILES})
     message(WARNING "Font ${f} not found: run scripts/setup.sh (text falls back to the other fonts)")
   endif()
 endforeach()
+set(copy_fonts "")
+if(font_sources)
+  set(copy_fonts COMMAND ${CMAKE_COMMAND} -E copy_if_different ${font_sources} ${QUILTRA_DATA_DIR}/fonts/)
+endif()
 add_custom_target(quiltra_fonts ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILTRA_DATA_DIR}/fonts
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${font_sources} ${QUILTRA_DATA_DIR}/fonts/
+  ${copy_fonts}
   COMMENT "Copying fonts into the data folder")
 add_dependencies(quiltra_data quiltra_fonts)

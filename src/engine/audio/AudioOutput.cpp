@@ -30,7 +30,8 @@ public:
         }
     }
     void SetVolume(int voice, float volume) override {
-        if (auto it = voices_.find(voice); it != voices_.end()) records.push_back({"volume", it->second.file, volume});
+        if (auto it = voices_.find(voice); it != voices_.end())
+            records.push_back({"volume", it->second.file, volume});
     }
     void Pause(int voice, bool paused) override {
         if (auto it = voices_.find(voice); it != voices_.end()) {
@@ -61,8 +62,10 @@ public:
         for (auto it = voices_.begin(); it != voices_.end();) {
             Voice& v = it->second;
             if (!v.paused) v.elapsed += dt;
-            if (!v.loop && v.elapsed >= v.length) it = voices_.erase(it);
-            else ++it;
+            if (!v.loop && v.elapsed >= v.length)
+                it = voices_.erase(it);
+            else
+                ++it;
         }
     }
 
@@ -79,18 +82,34 @@ private:
 };
 } // namespace
 
-void SetOutput(std::unique_ptr<AudioOutput> output) { current = std::move(output); }
-AudioOutput* output() { return current.get(); }
-std::unique_ptr<AudioOutput> CreateRecorder() { return std::make_unique<Recorder>(); }
-const std::vector<PlayRecord>& recorded() { return records; }
-void ClearRecorded() { records.clear(); }
+void SetOutput(std::unique_ptr<AudioOutput> output) {
+    current = std::move(output);
+}
+AudioOutput* output() {
+    return current.get();
+}
+std::unique_ptr<AudioOutput> CreateRecorder() {
+    return std::make_unique<Recorder>();
+}
+const std::vector<PlayRecord>& recorded() {
+    return records;
+}
+void ClearRecorded() {
+    records.clear();
+}
 
 void SetPaused(bool p) {
     globalPaused = p;
     if (current) current->PauseAll(p);
 }
-bool paused() { return globalPaused; }
-void SetVolume(float v) { globalVolume = std::clamp(v, 0.f, 1.f); }
-float volume() { return globalVolume; }
+bool paused() {
+    return globalPaused;
+}
+void SetVolume(float v) {
+    globalVolume = std::clamp(v, 0.f, 1.f);
+}
+float volume() {
+    return globalVolume;
+}
 
 } // namespace Engine::Audio

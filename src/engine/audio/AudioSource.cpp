@@ -27,10 +27,16 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& name, const st
     return std::shared_ptr<AudioClip>(new AudioClip(name, file));
 }
 
-float AudioClip::length() const { return output() ? output()->Length(file_) : 0; }
+float AudioClip::length() const {
+    return output() ? output()->Length(file_) : 0;
+}
 
-void SetGroupVolume(SourceKind kind, float v) { groupVolumes[static_cast<int>(kind)] = std::clamp(v, 0.f, 1.f); }
-float groupVolume(SourceKind kind) { return groupVolumes[static_cast<int>(kind)]; }
+void SetGroupVolume(SourceKind kind, float v) {
+    groupVolumes[static_cast<int>(kind)] = std::clamp(v, 0.f, 1.f);
+}
+float groupVolume(SourceKind kind) {
+    return groupVolumes[static_cast<int>(kind)];
+}
 
 float AudioSource::EffectiveVolume(float scale) const {
     return mute_ ? 0 : volume_ * scale * groupVolume(kind) * Audio::volume();
@@ -72,7 +78,8 @@ void AudioSource::PlayDelayed(float seconds) {
 void AudioSource::PlayOneShot(const AudioClipPtr& shot, float volumeScale) {
     AudioOutput* out = output();
     if (!out || !shot) return;
-    if (const int v = out->Play(shot->file(), EffectiveVolume(volumeScale), pitch_, false)) oneShots_.push_back(v);
+    if (const int v = out->Play(shot->file(), EffectiveVolume(volumeScale), pitch_, false))
+        oneShots_.push_back(v);
 }
 
 void AudioSource::Stop() {
@@ -80,7 +87,8 @@ void AudioSource::Stop() {
     AudioOutput* out = output();
     if (!out) return;
     if (voice_) out->Stop(voice_);
-    for (int v : oneShots_) out->Stop(v);
+    for (int v : oneShots_)
+        out->Stop(v);
     voice_ = 0;
     oneShots_.clear();
 }
@@ -110,8 +118,7 @@ void AudioSource::Update() {
         if (delay_ < 0) Play();
     }
     Refresh(); // follows group and global volume changes
-    if (AudioOutput* out = output())
-        std::erase_if(oneShots_, [out](int v) { return !out->IsPlaying(v); });
+    if (AudioOutput* out = output()) std::erase_if(oneShots_, [out](int v) { return !out->IsPlaying(v); });
 }
 
 void AudioSource::Deserialize(TemplateReader& r) {

@@ -22,7 +22,8 @@ DrawCommand& DrawList::CommandFor(const TexturePtr& texture) {
     const int layer = layerStack_.empty() ? -1 : layerStack_.back();
     if (!commands_.empty()) {
         DrawCommand& last = commands_.back();
-        if (last.texture == texture && last.clip == clip && last.layer == layer && last.maskShape == maskShapes_ &&
+        if (last.texture == texture && last.clip == clip && last.layer == layer &&
+            last.maskShape == maskShapes_ &&
             last.firstIndex + last.indexCount == static_cast<int>(indices_.size()))
             return last;
     }
@@ -43,7 +44,8 @@ void DrawList::AddQuad(const TexturePtr& texture, const Vector2 corners[4], cons
     vertices_.push_back({corners[1], color, {uv.xMin(), uv.yMax()}});
     vertices_.push_back({corners[2], color, {uv.xMax(), uv.yMax()}});
     vertices_.push_back({corners[3], color, {uv.xMax(), uv.yMin()}});
-    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+    for (int i : {0, 1, 2, 0, 2, 3})
+        indices_.push_back(base + i);
     cmd.indexCount += 6;
 }
 
@@ -53,7 +55,8 @@ void DrawList::AddTriangles(const TexturePtr& texture, const Vertex* vertices, s
     DrawCommand& cmd = CommandFor(texture);
     const int base = static_cast<int>(vertices_.size());
     vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
-    for (size_t i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
+    for (size_t i = 0; i < indexCount; ++i)
+        indices_.push_back(base + indices[i]);
     cmd.indexCount += static_cast<int>(indexCount);
 }
 
@@ -89,12 +92,14 @@ void DrawList::EndMaskLayer() {
 
 void DrawList::BeginMaskShapes() {
     maskShapes_ = true;
-    if (!layerStack_.empty()) layers_[layerStack_.back()].maskCommandsBegin = static_cast<int>(commands_.size());
+    if (!layerStack_.empty())
+        layers_[layerStack_.back()].maskCommandsBegin = static_cast<int>(commands_.size());
 }
 
 void DrawList::EndMaskShapes() {
     maskShapes_ = false;
-    if (!layerStack_.empty()) layers_[layerStack_.back()].maskCommandsEnd = static_cast<int>(commands_.size());
+    if (!layerStack_.empty())
+        layers_[layerStack_.back()].maskCommandsEnd = static_cast<int>(commands_.size());
 }
 
 } // namespace Engine::Render

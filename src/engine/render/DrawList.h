@@ -15,22 +15,23 @@ namespace Engine::Render {
 struct Vertex {
     Vector2 position; // canvas units while building; screen pixels once the renderer maps them
     Color32 color;
-    Vector2 uv;       // 0..1, v up from the texture's bottom row
+    Vector2 uv; // 0..1, v up from the texture's bottom row
 };
 
 // A layer whose content is drawn off screen and then shown through a mask.
 struct MaskLayer {
     enum class Kind { Texture, InsideMasks, OutsideMasks };
     Kind kind = Kind::Texture;
-    TexturePtr texture;   // Texture: the mask picture (its alpha), stretched over `quad`
-    Rect uv{0, 0, 1, 1};  // Texture: the part of the mask picture used
-    Vector2 quad[4];      // Texture: mask corners in canvas units (bottom left, top left, top right, bottom right)
+    TexturePtr texture;  // Texture: the mask picture (its alpha), stretched over `quad`
+    Rect uv{0, 0, 1, 1}; // Texture: the part of the mask picture used
+    Vector2 quad[4]; // Texture: mask corners in canvas units (bottom left, top left, top right, bottom right)
     int maskCommandsBegin = 0, maskCommandsEnd = 0; // Inside/Outside: commands that draw the mask shapes
+    float alphaCutoff = 0; // Inside/Outside: mask pixels at or below this alpha do not count
     int parent = -1;
 };
 
 struct DrawCommand {
-    TexturePtr texture;      // null: untextured fill
+    TexturePtr texture; // null: untextured fill
     int firstIndex = 0;
     int indexCount = 0;
     std::optional<Rect> clip; // canvas units

@@ -48,6 +48,9 @@ private:
     };
 
     SDL_Texture* TextureFor(const TexturePtr& texture);
+    // The software renderer's triangles sample textures unevenly; upright quads are copied as
+    // rectangles there instead. False (nothing drawn) when the command has other shapes.
+    bool DrawAsRects(const DrawList& list, const DrawCommand& cmd, SDL_Texture* texture);
     void DrawRange(const DrawList& list, size_t begin, size_t end, int layer, Vector2 offset);
     size_t DrawLayer(const DrawList& list, size_t begin, int layer, Vector2 parentOffset);
     void ComposeMask(const DrawList& list, const MaskLayer& layer, int x0, int y0, int w, int h,
@@ -59,6 +62,7 @@ private:
     void SweepCaches();
 
     SDL_Renderer* renderer_;
+    bool software_ = false;
     float scale_ = 1;
     int screenW_ = 0, screenH_ = 0;
     std::vector<Vertex> mapped_;

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <map>
 
-namespace Engine::Text {
+namespace Engine::Fonts {
 namespace {
 constexpr int kPageSize = 1024;
 
@@ -24,9 +24,11 @@ bool InitTtf() {
 }
 
 std::string FindFile(const std::string& name) {
-    static const std::map<std::string, std::string> aliases{
-        {"UI", "Comfortaa-Regular"}, {"UIBold", "Comfortaa-Bold"}, {"Icons", "fontawesome-webfont"},
-        {"CJK", "wqy-microhei"}, {"Default", "Comfortaa-Regular"}};
+    static const std::map<std::string, std::string> aliases{{"UI", "Comfortaa-Regular"},
+                                                            {"UIBold", "Comfortaa-Bold"},
+                                                            {"Icons", "fontawesome-webfont"},
+                                                            {"CJK", "wqy-microhei"},
+                                                            {"Default", "Comfortaa-Regular"}};
     auto it = aliases.find(name);
     const std::string stem = it == aliases.end() ? name : it->second;
     for (const char* ext : {".ttf", ".ttc", ".otf", ""}) {
@@ -38,9 +40,12 @@ std::string FindFile(const std::string& name) {
 }
 } // namespace
 
-std::string Font::FontsFolder() { return Application::streamingAssetsPath() + "/fonts"; }
+std::string Font::FontsFolder() {
+    return Application::streamingAssetsPath() + "/fonts";
+}
 
-Font::Font(std::string name, std::vector<std::string> files) : name_(std::move(name)), files_(std::move(files)) {}
+Font::Font(std::string name, std::vector<std::string> files)
+    : name_(std::move(name)), files_(std::move(files)) {}
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::Load(const std::string& name) {
@@ -90,7 +95,8 @@ GlyphCache::GlyphCache(const std::vector<std::string>& files, int pixels) : pixe
 }
 
 GlyphCache::~GlyphCache() {
-    for (void* f : faces_) TTF_CloseFont(static_cast<TTF_Font*>(f));
+    for (void* f : faces_)
+        TTF_CloseFont(static_cast<TTF_Font*>(f));
 }
 
 float GlyphCache::Kerning(char32_t a, char32_t b) {
@@ -129,12 +135,14 @@ const Glyph& GlyphCache::Get(char32_t c) {
     };
     for (int y = 0; y < argb->h; ++y)
         for (int x = 0; x < argb->w; ++x)
-            if (alphaAt(x, y)) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            if (alphaAt(x, y))
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
     if (x1 >= x0) {
         const int w = x1 - x0 + 1, h = y1 - y0 + 1;
         std::vector<uint8_t> alpha(static_cast<size_t>(w) * h);
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) alpha[static_cast<size_t>(h - 1 - y) * w + x] = alphaAt(x0 + x, y0 + y);
+            for (int x = 0; x < w; ++x)
+                alpha[static_cast<size_t>(h - 1 - y) * w + x] = alphaAt(x0 + x, y0 + y);
         const float ascent = static_cast<float>(TTF_FontAscent(face));
         g.offset = {static_cast<float>(std::min(0, minx) + x0), ascent - static_cast<float>(y1 + 1)};
         g.size = {static_cast<float>(w), static_cast<float>(h)};
@@ -158,7 +166,8 @@ void GlyphCache::Place(Glyph& g, int w, int h, const std::vector<uint8_t>& alpha
         auto page = std::make_shared<Texture2D>(kPageSize, kPageSize, TextureFormat::RGBA32);
         page->name = "glyphs";
         auto px = page->GetRawTextureDataMutable();
-        for (size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 255, px[i + 3] = 0;
+        for (size_t i = 0; i < px.size(); i += 4)
+            px[i] = px[i + 1] = px[i + 2] = 255, px[i + 3] = 0;
         pages_.push_back(page);
         shelfX_ = shelfY_ = 1;
         shelfH_ = 0;
@@ -167,7 +176,8 @@ void GlyphCache::Place(Glyph& g, int w, int h, const std::vector<uint8_t>& alpha
     auto px = page.GetRawTextureDataMutable();
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            px[(static_cast<size_t>(shelfY_ + y) * kPageSize + shelfX_ + x) * 4 + 3] = alpha[static_cast<size_t>(y) * w + x];
+            px[(static_cast<size_t>(shelfY_ + y) * kPageSize + shelfX_ + x) * 4 + 3] =
+                alpha[static_cast<size_t>(y) * w + x];
     page.Apply(false);
     g.page = static_cast<int>(pages_.size()) - 1;
     const float k = 1.f / kPageSize;
@@ -181,13 +191,19 @@ std::u32string DecodeUtf8(const std::string& s) {
     out.reserve(s.size());
     for (size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
-        const int n = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+        const int n = c < 0x80             ? 0
+                      : (c & 0xE0) == 0xC0 ? 1
+                      : (c & 0xF0) == 0xE0 ? 2
+                      : (c & 0xF8) == 0xF0 ? 3
+                                           : -1;
         bool ok = n >= 0 && i + n < s.size();
         char32_t cp = n <= 0 ? c : c & (0x3F >> n);
         for (int k = 1; ok && k <= n; ++k) {
             const auto b = static_cast<unsigned char>(s[i + k]);
-            if ((b & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (b & 0x3F);
+            if ((b & 0xC0) != 0x80)
+                ok = false;
+            else
+                cp = (cp << 6) | (b & 0x3F);
         }
         out.push_back(ok ? cp : 0xFFFD);
         i += ok ? n + 1 : 1;
@@ -217,4 +233,4 @@ std::string EncodeUtf8(const std::u32string& text) {
     return out;
 }
 
-} // namespace Engine::Text
+} // namespace Engine::Fonts

@@ -11,15 +11,15 @@
 #include <unordered_map>
 #include <vector>
 
-namespace Engine::Text {
+namespace Engine::Fonts {
 
 struct Glyph {
-    bool valid = false;   // false: no font has this character (drawn as nothing)
-    int page = 0;         // atlas page
-    Rect uv;              // in the atlas page
-    Vector2 offset;       // bottom-left corner of the bitmap from the pen on the baseline, pixels
-    Vector2 size;         // bitmap size, pixels
-    float advance = 0;    // pixels
+    bool valid = false; // false: no font has this character (drawn as nothing)
+    int page = 0;       // atlas page
+    Rect uv;            // in the atlas page
+    Vector2 offset;     // bottom-left corner of the bitmap from the pen on the baseline, pixels
+    Vector2 size;       // bitmap size, pixels
+    float advance = 0;  // pixels
 };
 
 class GlyphCache;
@@ -79,4 +79,4 @@ private:
 std::u32string DecodeUtf8(const std::string& text);
 std::string EncodeUtf8(const std::u32string& text);
 
-} // namespace Engine::Text
+} // namespace Engine::Fonts

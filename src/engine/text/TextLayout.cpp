@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace Engine::Text {
+namespace Engine::Fonts {
 namespace {
 bool IsCjk(char32_t c) {
     return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
@@ -42,9 +42,11 @@ std::vector<Line> BreakLines(GlyphCache& g, const std::u32string& t, float maxWi
             line.width = lastBreak != std::u32string::npos ? widthAtBreak : line.width;
             lines.push_back(line);
             size_t next = cut;
-            while (next < t.size() && t[next] == ' ') ++next;
+            while (next < t.size() && t[next] == ' ')
+                ++next;
             line = {next, next, 0};
-            for (size_t k = next; k < i; ++k) line.width += Advance(g, t, k);
+            for (size_t k = next; k < i; ++k)
+                line.width += Advance(g, t, k);
             lastBreak = std::u32string::npos;
         }
         line.width += a;
@@ -57,11 +59,13 @@ std::vector<Line> BreakLines(GlyphCache& g, const std::u32string& t, float maxWi
     line.end = t.size();
     lines.push_back(line);
     for (Line& l : lines) // trailing spaces take no room
-        while (l.end > l.begin && t[l.end - 1] == ' ') l.width -= g.Get(t[--l.end]).advance;
+        while (l.end > l.begin && t[l.end - 1] == ' ')
+            l.width -= g.Get(t[--l.end]).advance;
     return lines;
 }
 
-LayoutResult LayOutAt(Font& font, const std::u32string& text, const Rect& rect, const LayoutSettings& s, float size) {
+LayoutResult LayOutAt(Font& font, const std::u32string& text, const Rect& rect, const LayoutSettings& s,
+                      float size) {
     LayoutResult out;
     out.fontSize = size;
     const float ppu = std::max(0.01f, s.pixelsPerUnit);
@@ -70,7 +74,8 @@ LayoutResult LayOutAt(Font& font, const std::u32string& text, const Rect& rect, 
     auto lines = BreakLines(g, text, rect.width / k, s.wrap);
     const float lineHeight = g.lineSkip() * s.lineSpacing * k;
     float longest = 0;
-    for (const Line& l : lines) longest = std::max(longest, l.width * k);
+    for (const Line& l : lines)
+        longest = std::max(longest, l.width * k);
     out.preferredSize = {longest, lineHeight * static_cast<float>(lines.size())};
     if (s.truncate && lineHeight > 0) {
         const auto fit = static_cast<size_t>(std::floor((rect.height + 0.01f) / lineHeight));
@@ -79,7 +84,9 @@ LayoutResult LayOutAt(Font& font, const std::u32string& text, const Rect& rect, 
     out.lineCount = static_cast<int>(lines.size());
     const float blockHeight = lineHeight * static_cast<float>(lines.size());
     const int row = s.alignment / 3, col = s.alignment % 3;
-    const float top = row == 0 ? rect.yMax() : row == 1 ? rect.center().y + blockHeight / 2 : rect.yMin() + blockHeight;
+    const float top = row == 0   ? rect.yMax()
+                      : row == 1 ? rect.center().y + blockHeight / 2
+                                 : rect.yMin() + blockHeight;
     for (size_t li = 0; li < lines.size(); ++li) {
         const Line& l = lines[li];
         const float w = l.width * k;
@@ -89,7 +96,8 @@ LayoutResult LayOutAt(Font& font, const std::u32string& text, const Rect& rect, 
         for (size_t i = l.begin; i < l.end; ++i) {
             const Glyph& glyph = g.Get(text[i]);
             if (glyph.valid && glyph.size.x > 0) {
-                const Rect r{x + glyph.offset.x * k, baseline + glyph.offset.y * k, glyph.size.x * k, glyph.size.y * k};
+                const Rect r{x + glyph.offset.x * k, baseline + glyph.offset.y * k, glyph.size.x * k,
+                             glyph.size.y * k};
                 out.quads.push_back({r, glyph.uv, glyph.page});
             }
             x += Advance(g, text, i) * k;
@@ -102,19 +110,23 @@ LayoutResult LayOutAt(Font& font, const std::u32string& text, const Rect& rect, 
 LayoutResult LayOut(Font& font, const std::u32string& text, const Rect& rect, const LayoutSettings& s) {
     if (!s.bestFit) return LayOutAt(font, text, rect, s, s.fontSize);
     // The largest whole size in [min, max] whose lines all fit, found by halving.
-    int lo = static_cast<int>(std::max(1.f, s.minSize)), hi = static_cast<int>(std::max(s.minSize, s.maxSize));
+    int lo = static_cast<int>(std::max(1.f, s.minSize)),
+        hi = static_cast<int>(std::max(s.minSize, s.maxSize));
     auto fits = [&](int size) {
         LayoutSettings probe = s;
         probe.truncate = false;
         const LayoutResult r = LayOutAt(font, text, rect, probe, static_cast<float>(size));
-        return r.preferredSize.y <= rect.height + 0.01f && (!s.wrap ? r.preferredSize.x <= rect.width + 0.01f : true);
+        return r.preferredSize.y <= rect.height + 0.01f &&
+               (!s.wrap ? r.preferredSize.x <= rect.width + 0.01f : true);
     };
     while (lo < hi) {
         const int mid = (lo + hi + 1) / 2;
-        if (fits(mid)) lo = mid;
-        else hi = mid - 1;
+        if (fits(mid))
+            lo = mid;
+        else
+            hi = mid - 1;
     }
     return LayOutAt(font, text, rect, s, static_cast<float>(lo));
 }
 
-} // namespace Engine::Text
+} // namespace Engine::Fonts

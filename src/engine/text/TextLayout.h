@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-namespace Engine::Text {
+namespace Engine::Fonts {
 
 struct LayoutSettings {
-    float fontSize = 14;        // canvas units
-    float pixelsPerUnit = 1;    // screen pixels per canvas unit (glyphs are rendered at that size)
-    int alignment = 0;          // 0 upper left .. 8 lower right, rows first
-    bool wrap = true;           // false: lines run past the right edge
-    bool truncate = true;       // false: lines run past the bottom edge
+    float fontSize = 14;     // canvas units
+    float pixelsPerUnit = 1; // screen pixels per canvas unit (glyphs are rendered at that size)
+    int alignment = 0;       // 0 upper left .. 8 lower right, rows first
+    bool wrap = true;        // false: lines run past the right edge
+    bool truncate = true;    // false: lines run past the bottom edge
     float lineSpacing = 1;
     bool bestFit = false;
     float minSize = 10, maxSize = 40;
@@ -28,11 +28,11 @@ struct GlyphQuad {
 
 struct LayoutResult {
     std::vector<GlyphQuad> quads;
-    float fontSize = 0;          // the size used (best fit may lower it)
-    Vector2 preferredSize;       // width of the longest line (unwrapped), height of all lines
+    float fontSize = 0;    // the size used (best fit may lower it)
+    Vector2 preferredSize; // width of the longest line (unwrapped), height of all lines
     int lineCount = 0;
 };
 
 LayoutResult LayOut(Font& font, const std::u32string& text, const Rect& rect, const LayoutSettings& settings);
 
-} // namespace Engine::Text
+} // namespace Engine::Fonts

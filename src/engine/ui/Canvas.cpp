@@ -25,7 +25,9 @@ void CanvasGroup::Deserialize(TemplateReader& reader) {
     ignoreParentGroups = reader.Bool("ignoreParentGroups", ignoreParentGroups);
 }
 
-void GraphicRaycaster::Deserialize(TemplateReader& reader) { SetEnabled(reader.Bool("enabled", true)); }
+void GraphicRaycaster::Deserialize(TemplateReader& reader) {
+    SetEnabled(reader.Bool("enabled", true));
+}
 
 bool GroupsAllowInteraction(const GameObject* object) {
     for (const GameObject* o = object; o; o = o->parent()) {

@@ -3,8 +3,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
+#include "engine/driver/Driver.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
 
 namespace Engine::UI {
 
@@ -16,6 +19,12 @@ EventSystem& EventSystem::current() {
 void EventSystem::Install() {
     Loop::SetInputDispatcher([] { current().Process(); });
     Loop::SetLayoutPass([] { Layout::RunPass(); });
+    // What the driver reports as an object's text: an entry field's text, else a label's.
+    Driver::SetTextReader([](GameObject* o) -> std::optional<std::string> {
+        if (auto* field = o->GetComponent<InputField>()) return field->text();
+        if (auto* label = o->GetComponent<Text>()) return label->text();
+        return std::nullopt;
+    });
 }
 
 void EventSystem::Reset() {
@@ -103,7 +112,8 @@ void EventSystem::UpdateEnter(PointerEventData& e, GameObject* hit) {
     if (old == hit) return;
     if (old) ExecuteHierarchy<IPointerExitHandler>(old, [&](IPointerExitHandler* h) { h->OnPointerExit(e); });
     e.pointerEnter = hit;
-    if (hit) ExecuteHierarchy<IPointerEnterHandler>(hit, [&](IPointerEnterHandler* h) { h->OnPointerEnter(e); });
+    if (hit)
+        ExecuteHierarchy<IPointerEnterHandler>(hit, [&](IPointerEnterHandler* h) { h->OnPointerEnter(e); });
 }
 
 void EventSystem::Press(PointerEventData& e) {
@@ -116,15 +126,17 @@ void EventSystem::Press(PointerEventData& e) {
     e.pointerPressRaycast = e.pointerCurrentRaycast;
     GameObject* hit = e.pointerCurrentRaycast.gameObject.get();
     e.rawPointerPress = hit;
-    GameObject* pressed = ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler* h) { h->OnPointerDown(e); });
+    GameObject* pressed =
+        ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler* h) { h->OnPointerDown(e); });
     if (!pressed) pressed = GetEventHandler<IPointerClickHandler>(hit);
     const float now = Time::unscaledTime();
-    if (pressed && pressed == e.pointerPress.get() && now - e.clickTime < 0.3f) ++e.clickCount;
-    else e.clickCount = 1;
+    if (pressed && pressed == e.pointerPress.get() && now - e.clickTime < 0.3f)
+        ++e.clickCount;
+    else
+        e.clickCount = 1;
     e.clickTime = now;
     e.pointerPress = pressed;
-    if (pressed && pressed != selected_.get()) selected_ = pressed;
-    if (!hit) selected_.reset();
+    selected_ = pressed; // a press anywhere else takes the selection away (ends text entry)
     e.pointerDrag = GetEventHandler<IDragHandler>(hit);
     if (GameObject* drag = e.pointerDrag.get())
         ExecuteHierarchy<IInitializePotentialDragHandler>(
@@ -140,6 +152,7 @@ void EventSystem::Move(PointerEventData& e) {
         if (e.useDragThreshold && moved < pixelDragThreshold) return;
         ExecuteHierarchy<IBeginDragHandler>(drag, [&](IBeginDragHandler* h) { h->OnBeginDrag(e); });
         e.dragging = true;
+        e.eligibleForClick = false; // a click is a press and release without a drag
         // A drag takes the pointer from a press target that is not the dragged object.
         if (GameObject* pressed = e.pointerPress.get(); pressed && pressed != e.pointerDrag.get()) {
             ExecuteHierarchy<IPointerUpHandler>(pressed, [&](IPointerUpHandler* h) { h->OnPointerUp(e); });
@@ -159,7 +172,8 @@ void EventSystem::Release(PointerEventData& e, bool cancelled) {
         ExecuteHierarchy<IPointerUpHandler>(pressed, [&](IPointerUpHandler* h) { h->OnPointerUp(e); });
     GameObject* clickTarget = GetEventHandler<IPointerClickHandler>(e.pointerCurrentRaycast.gameObject.get());
     if (!cancelled && e.eligibleForClick && clickTarget && clickTarget == e.pointerPress.get())
-        ExecuteHierarchy<IPointerClickHandler>(clickTarget, [&](IPointerClickHandler* h) { h->OnPointerClick(e); });
+        ExecuteHierarchy<IPointerClickHandler>(clickTarget,
+                                               [&](IPointerClickHandler* h) { h->OnPointerClick(e); });
     if (e.dragging)
         if (GameObject* drag = e.pointerDrag.get())
             ExecuteHierarchy<IEndDragHandler>(drag, [&](IEndDragHandler* h) { h->OnEndDrag(e); });

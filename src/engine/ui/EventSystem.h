@@ -49,11 +49,9 @@ private:
 
 // Sends an event to the nearest object from `start` upwards with an enabled handler of type T;
 // returns that object (null when none handled it).
-template <class T>
-GameObject* ExecuteHierarchy(GameObject* start, const std::function<void(T*)>& call);
+template <class T> GameObject* ExecuteHierarchy(GameObject* start, const std::function<void(T*)>& call);
 // The object that would handle T for a hit on `start`, without sending anything.
-template <class T>
-GameObject* GetEventHandler(GameObject* start);
+template <class T> GameObject* GetEventHandler(GameObject* start);
 
 // The template component that switches event processing on and off with its own enabled flag.
 class EventSystemComponent : public Behaviour {
@@ -62,8 +60,7 @@ protected:
     void OnDisable() override { EventSystem::current().enabled = false; }
 };
 
-template <class T>
-GameObject* GetEventHandler(GameObject* start) {
+template <class T> GameObject* GetEventHandler(GameObject* start) {
     for (GameObject* o = start; o; o = o->parent())
         for (const auto& c : o->components()) {
             auto* b = dynamic_cast<Behaviour*>(c.get());
@@ -72,8 +69,7 @@ GameObject* GetEventHandler(GameObject* start) {
     return nullptr;
 }
 
-template <class T>
-GameObject* ExecuteHierarchy(GameObject* start, const std::function<void(T*)>& call) {
+template <class T> GameObject* ExecuteHierarchy(GameObject* start, const std::function<void(T*)>& call) {
     GameObject* target = GetEventHandler<T>(start);
     if (!target) return nullptr;
     Ref<GameObject> alive(target);

@@ -5,7 +5,9 @@
 
 namespace Engine::UI {
 
-void Graphic::WorldCorners(Vector2 out[4]) const { transform().GetWorldCorners(out); }
+void Graphic::WorldCorners(Vector2 out[4]) const {
+    transform().GetWorldCorners(out);
+}
 
 bool Graphic::ContainsWorldPoint(Vector2 world) const {
     const Vector2 local = transform().InverseTransformPoint(world);

@@ -13,7 +13,7 @@ class Graphic : public Behaviour {
 public:
     Color color = Color::white();
     bool raycastTarget = true;
-    MaterialPtr material; // optional; null draws with the default look
+    MaterialPtr material;             // optional; null draws with the default look
     Color stateTint = Color::white(); // multiplied in: a control's pressed or disabled look
 
     // Adds this graphic's triangles; tint already includes canvas-group alpha.

@@ -11,7 +11,9 @@ namespace {
 using Render::Vertex;
 constexpr float kPi = 3.14159265358979f;
 
-Rect SpriteUV(const SpritePtr& s) { return s && s->valid() ? s->uv() : Rect{0, 0, 1, 1}; }
+Rect SpriteUV(const SpritePtr& s) {
+    return s && s->valid() ? s->uv() : Rect{0, 0, 1, 1};
+}
 
 // A quad from a local rectangle and a uv rectangle.
 void PushQuad(std::vector<Vertex>& v, std::vector<uint16_t>& idx, Rect r, Rect uv, Color32 c) {
@@ -20,7 +22,8 @@ void PushQuad(std::vector<Vertex>& v, std::vector<uint16_t>& idx, Rect r, Rect u
     v.push_back({{r.xMin(), r.yMax()}, c, {uv.xMin(), uv.yMax()}});
     v.push_back({{r.xMax(), r.yMax()}, c, {uv.xMax(), uv.yMax()}});
     v.push_back({{r.xMax(), r.yMin()}, c, {uv.xMax(), uv.yMin()}});
-    for (int i : {0, 1, 2, 0, 2, 3}) idx.push_back(static_cast<uint16_t>(base + i));
+    for (int i : {0, 1, 2, 0, 2, 3})
+        idx.push_back(static_cast<uint16_t>(base + i));
 }
 
 // Where a ray from c (inside or on the unit square) leaves the square.
@@ -65,14 +68,17 @@ std::vector<Vector2> RadialFan(Image::FillMethod method, int origin, bool clockw
         const Vector2 d = corner - centre;
         if (d.magnitude() < 1e-6f) continue;
         float a = std::atan2(d.y, d.x);
-        while (a <= a0) a += 2 * kPi;
-        while (a > a0 + 2 * kPi) a -= 2 * kPi;
+        while (a <= a0)
+            a += 2 * kPi;
+        while (a > a0 + 2 * kPi)
+            a -= 2 * kPi;
         if (a < a1) angles.push_back(a);
     }
     std::sort(angles.begin() + 1, angles.end());
     angles.push_back(a1);
     std::vector<Vector2> fan{centre};
-    for (float a : angles) fan.push_back(RayExit(centre, a));
+    for (float a : angles)
+        fan.push_back(RayExit(centre, a));
     return fan;
 }
 } // namespace
@@ -164,7 +170,8 @@ void Image::BuildFilled(std::vector<Vertex>& v, std::vector<uint16_t>& idx, Colo
     const Rect r = DrawnRect();
     const Rect uv = SpriteUV(sprite);
     auto at = [&](Vector2 n) {
-        return Vertex{{r.x + n.x * r.width, r.y + n.y * r.height}, c, {uv.x + n.x * uv.width, uv.y + n.y * uv.height}};
+        return Vertex{
+            {r.x + n.x * r.width, r.y + n.y * r.height}, c, {uv.x + n.x * uv.width, uv.y + n.y * uv.height}};
     };
     if (fillMethod == FillMethod::Horizontal || fillMethod == FillMethod::Vertical) {
         Rect n{0, 0, 1, 1};
@@ -176,20 +183,25 @@ void Image::BuildFilled(std::vector<Vertex>& v, std::vector<uint16_t>& idx, Colo
             if (fillOrigin == 1) n.y = 1 - amount;
         }
         const Rect local{r.x + n.x * r.width, r.y + n.y * r.height, n.width * r.width, n.height * r.height};
-        const Rect part{uv.x + n.x * uv.width, uv.y + n.y * uv.height, n.width * uv.width, n.height * uv.height};
+        const Rect part{uv.x + n.x * uv.width, uv.y + n.y * uv.height, n.width * uv.width,
+                        n.height * uv.height};
         return PushQuad(v, idx, local, part, c);
     }
     const auto fan = RadialFan(fillMethod, fillOrigin, fillClockwise, amount);
     const auto base = static_cast<uint16_t>(v.size());
-    for (const Vector2& p : fan) v.push_back(at(p));
+    for (const Vector2& p : fan)
+        v.push_back(at(p));
     for (size_t i = 1; i + 1 < fan.size(); ++i)
-        for (size_t k : {size_t{0}, i, i + 1}) idx.push_back(static_cast<uint16_t>(base + k));
+        for (size_t k : {size_t{0}, i, i + 1})
+            idx.push_back(static_cast<uint16_t>(base + k));
 }
 
-void Image::AddLocal(Render::DrawList& list, const std::vector<Vertex>& local, const std::vector<uint16_t>& indices) const {
+void Image::AddLocal(Render::DrawList& list, const std::vector<Vertex>& local,
+                     const std::vector<uint16_t>& indices) const {
     const Matrix2D m = transform().localToWorld();
     std::vector<Vertex> world(local);
-    for (Vertex& w : world) w.position = m.MultiplyPoint(w.position);
+    for (Vertex& w : world)
+        w.position = m.MultiplyPoint(w.position);
     list.AddTriangles(sprite && sprite->valid() ? sprite->texture() : nullptr, world, indices);
 }
 
@@ -202,10 +214,18 @@ void Image::Populate(Render::DrawList& list, const Color& tint) {
     v.clear();
     idx.clear();
     switch (type) {
-    case Type::Simple: BuildSimple(v, idx, c); break;
-    case Type::Sliced: BuildSliced(v, idx, c); break;
-    case Type::Tiled: BuildTiled(v, idx, c); break;
-    case Type::Filled: BuildFilled(v, idx, c); break;
+    case Type::Simple:
+        BuildSimple(v, idx, c);
+        break;
+    case Type::Sliced:
+        BuildSliced(v, idx, c);
+        break;
+    case Type::Tiled:
+        BuildTiled(v, idx, c);
+        break;
+    case Type::Filled:
+        BuildFilled(v, idx, c);
+        break;
     }
     AddLocal(list, v, idx);
 }

@@ -20,7 +20,7 @@ void InputField::SetText(const std::string& text) {
 }
 
 std::string InputField::Filter(const std::string& typed) const {
-    std::u32string chars = Engine::Text::DecodeUtf8(typed);
+    std::u32string chars = Engine::Fonts::DecodeUtf8(typed);
     std::u32string kept;
     for (char32_t c : chars) {
         if (c < 32 || c == 127) continue; // control characters never enter the text
@@ -31,7 +31,7 @@ std::string InputField::Filter(const std::string& typed) const {
         kept.push_back(c);
     }
     if (characterLimit > 0 && static_cast<int>(kept.size()) > characterLimit) kept.resize(characterLimit);
-    return Engine::Text::EncodeUtf8(kept);
+    return Engine::Fonts::EncodeUtf8(kept);
 }
 
 void InputField::ActivateInputField() {
@@ -50,7 +50,9 @@ void InputField::DeactivateInputField() {
     onEndEdit.Invoke(text_);
 }
 
-void InputField::OnPointerClick(PointerEventData&) { ActivateInputField(); }
+void InputField::OnPointerClick(PointerEventData&) {
+    ActivateInputField();
+}
 
 void InputField::OnDisable() {
     Selectable::OnDisable();
@@ -68,9 +70,9 @@ void InputField::Update() {
     std::string t = text_;
     for (Key k : Input::keysDown()) {
         if (k == Key::Backspace && !t.empty()) {
-            auto chars = Engine::Text::DecodeUtf8(t);
+            auto chars = Engine::Fonts::DecodeUtf8(t);
             chars.pop_back();
-            t = Engine::Text::EncodeUtf8(chars);
+            t = Engine::Fonts::EncodeUtf8(chars);
         } else if (k == Key::Return || k == Key::Escape) {
             SetText(t + Input::text());
             DeactivateInputField();
@@ -100,10 +102,10 @@ void InputField::Deserialize(TemplateReader& r) {
     if (r.Has("placeholder")) r.Ref("placeholder", placeholder);
     characterLimit = r.Int("characterLimit", characterLimit);
     const std::string c = r.String("contentType", "Standard");
-    contentType = c == "IntegerNumber" ? ContentType::IntegerNumber
-                : c == "Alphanumeric"  ? ContentType::Alphanumeric
-                : c == "Name"          ? ContentType::Name
-                                       : ContentType::Standard;
+    contentType = c == "IntegerNumber"  ? ContentType::IntegerNumber
+                  : c == "Alphanumeric" ? ContentType::Alphanumeric
+                  : c == "Name"         ? ContentType::Name
+                                        : ContentType::Standard;
     text_ = Filter(r.String("text", ""));
     Show();
     r.Listeners("onValueChanged", onValueChanged);

@@ -18,7 +18,7 @@ public:
     UnityEvent<std::string> onEndEdit;
 
     const std::string& text() const { return text_; }
-    void SetText(const std::string& text);              // notifies
+    void SetText(const std::string& text); // notifies
     void SetTextWithoutNotify(const std::string& text);
     bool isFocused() const { return focused_; }
     void ActivateInputField();

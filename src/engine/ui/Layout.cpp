@@ -8,7 +8,9 @@
 
 namespace Engine::UI {
 namespace {
-float Axis(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
+float Axis(Vector2 v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 
 const LayoutElement* ElementOf(const GameObject* o) {
     auto* e = o->GetComponent<LayoutElement>();
@@ -23,8 +25,8 @@ Vector2 AlignmentFraction(TextAnchor a) {
 } // namespace
 
 TextAnchor ParseTextAnchor(const std::string& text, TextAnchor fallback) {
-    static const char* names[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                                  "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+    static const char* names[] = {"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+                                  "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
     for (int i = 0; i < 9; ++i)
         if (text == names[i]) return static_cast<TextAnchor>(i);
     return fallback;
@@ -56,7 +58,7 @@ float Layout::PreferredSize(const GameObject* o, int axis) {
     if (auto* g = o->GetComponent<LayoutGroup>(); g && g->isActiveAndEnabled()) return g->PreferredSize(axis);
     for (const auto& c : o->components())
         if (auto* s = dynamic_cast<const ILayoutSource*>(c.get())) return s->LayoutPreferredSize(axis);
-    return Axis(o->transform().rect().size(), axis);
+    return MinSize(o, axis); // nothing else states a size
 }
 
 float Layout::FlexibleSize(const GameObject* o, int axis) {
@@ -102,8 +104,10 @@ float HorizontalOrVerticalLayoutGroup::PreferredSize(int axis) const {
     const auto kids = LayoutChildren();
     const float pad = axis == 0 ? padding.left + padding.right : padding.top + padding.bottom;
     float total = 0;
+    const bool control = axis == 0 ? childControlWidth : childControlHeight;
     for (GameObject* c : kids) {
-        const float p = Layout::PreferredSize(c, axis);
+        // Children it does not size count with the size they have.
+        const float p = control ? Layout::PreferredSize(c, axis) : Axis(c->transform().rect().size(), axis);
         total = axis == axis_ ? total + p : std::max(total, p);
     }
     if (axis == axis_ && !kids.empty()) total += spacing * static_cast<float>(kids.size() - 1);
@@ -114,8 +118,10 @@ void HorizontalOrVerticalLayoutGroup::Arrange() {
     auto kids = LayoutChildren();
     if (reverseArrangement) std::reverse(kids.begin(), kids.end());
     const Rect r = transform().rect();
-    const float innerMain = (axis_ == 0 ? r.width - padding.left - padding.right : r.height - padding.top - padding.bottom);
-    const float innerCross = (axis_ == 0 ? r.height - padding.top - padding.bottom : r.width - padding.left - padding.right);
+    const float innerMain =
+        (axis_ == 0 ? r.width - padding.left - padding.right : r.height - padding.top - padding.bottom);
+    const float innerCross =
+        (axis_ == 0 ? r.height - padding.top - padding.bottom : r.width - padding.left - padding.right);
     const bool controlMain = axis_ == 0 ? childControlWidth : childControlHeight;
     const bool controlCross = axis_ == 0 ? childControlHeight : childControlWidth;
     const bool expandMain = axis_ == 0 ? childForceExpandWidth : childForceExpandHeight;
@@ -125,10 +131,12 @@ void HorizontalOrVerticalLayoutGroup::Arrange() {
     std::vector<float> sizes;
     float used = 0, flexible = 0;
     for (GameObject* c : kids) {
-        const float s = controlMain ? Layout::PreferredSize(c, axis_) : Axis(c->transform().rect().size(), axis_);
+        const float s =
+            controlMain ? Layout::PreferredSize(c, axis_) : Axis(c->transform().rect().size(), axis_);
         sizes.push_back(s);
         used += s;
-        flexible += expandMain ? std::max(1.f, Layout::FlexibleSize(c, axis_)) : Layout::FlexibleSize(c, axis_);
+        flexible +=
+            expandMain ? std::max(1.f, Layout::FlexibleSize(c, axis_)) : Layout::FlexibleSize(c, axis_);
     }
     if (!kids.empty()) used += spacing * static_cast<float>(kids.size() - 1);
     float extra = std::max(0.f, innerMain - used);
@@ -136,7 +144,8 @@ void HorizontalOrVerticalLayoutGroup::Arrange() {
     if (extra > 0 && flexible > 0) {
         if (controlMain) {
             for (size_t i = 0; i < kids.size(); ++i) {
-                const float f = expandMain ? std::max(1.f, Layout::FlexibleSize(kids[i], axis_)) : Layout::FlexibleSize(kids[i], axis_);
+                const float f = expandMain ? std::max(1.f, Layout::FlexibleSize(kids[i], axis_))
+                                           : Layout::FlexibleSize(kids[i], axis_);
                 sizes[i] += extra * f / flexible;
             }
         } else if (expandMain && !kids.empty()) {
@@ -152,11 +161,13 @@ void HorizontalOrVerticalLayoutGroup::Arrange() {
     for (size_t i = 0; i < kids.size(); ++i) {
         GameObject* c = kids[i];
         const float cs = !controlCross ? Axis(c->transform().rect().size(), cross)
-                         : expandCross  ? innerCross
-                                        : Layout::PreferredSize(c, cross);
+                         : expandCross ? innerCross
+                                       : Layout::PreferredSize(c, cross);
         const float crossPos = (axis_ == 0 ? padding.top : padding.left) + (innerCross - cs) * crossAlign;
-        if (axis_ == 0) Place(c, pos, crossPos, sizes[i], cs);
-        else Place(c, crossPos, pos, cs, sizes[i]);
+        if (axis_ == 0)
+            Place(c, pos, crossPos, sizes[i], cs);
+        else
+            Place(c, crossPos, pos, cs, sizes[i]);
         pos += sizes[i] + gap;
     }
 }
@@ -167,7 +178,7 @@ void GridLayoutGroup::Deserialize(TemplateReader& r) {
     spacing = r.Vec2("spacing", spacing);
     const std::string c = r.String("constraint", "Flexible");
     constraint = c == "FixedColumnCount" ? Constraint::FixedColumnCount
-               : c == "FixedRowCount"    ? Constraint::FixedRowCount
+                 : c == "FixedRowCount"  ? Constraint::FixedRowCount
                                          : Constraint::Flexible;
     constraintCount = std::max(1, r.Int("constraintCount", constraintCount));
     startAxis = r.String("startAxis", "Horizontal") == "Vertical" ? Axis::Vertical : Axis::Horizontal;
@@ -183,7 +194,8 @@ void GridLayoutGroup::GridShape(int count, int& columns, int& rows) const {
         columns = (count + rows - 1) / rows;
     } else {
         const float w = r.width - padding.left - padding.right + spacing.x;
-        columns = std::max(1, static_cast<int>(std::floor((w + 0.001f) / std::max(1.f, cellSize.x + spacing.x))));
+        columns =
+            std::max(1, static_cast<int>(std::floor((w + 0.001f) / std::max(1.f, cellSize.x + spacing.x))));
         rows = (count + columns - 1) / columns;
     }
     rows = std::max(rows, count > 0 ? 1 : 0);
@@ -215,14 +227,17 @@ void GridLayoutGroup::Arrange() {
     for (int i = 0; i < count; ++i) {
         const int col = startAxis == Axis::Horizontal ? i % columns : i / rows;
         const int row = startAxis == Axis::Horizontal ? i / columns : i % rows;
-        Place(kids[i], x0 + col * (cellSize.x + spacing.x), y0 + row * (cellSize.y + spacing.y), cellSize.x, cellSize.y);
+        Place(kids[i], x0 + col * (cellSize.x + spacing.x), y0 + row * (cellSize.y + spacing.y), cellSize.x,
+              cellSize.y);
     }
 }
 
 void ContentSizeFitter::Deserialize(TemplateReader& r) {
     auto mode = [&](const char* key) {
         const std::string v = r.String(key, "Unconstrained");
-        return v == "PreferredSize" ? FitMode::PreferredSize : v == "MinSize" ? FitMode::MinSize : FitMode::Unconstrained;
+        return v == "PreferredSize" ? FitMode::PreferredSize
+               : v == "MinSize"     ? FitMode::MinSize
+                                    : FitMode::Unconstrained;
     };
     horizontalFit = mode("horizontalFit");
     verticalFit = mode("verticalFit");
@@ -232,7 +247,8 @@ void ContentSizeFitter::Fit() {
     for (int axis = 0; axis < 2; ++axis) {
         const FitMode m = axis == 0 ? horizontalFit : verticalFit;
         if (m == FitMode::Unconstrained) continue;
-        const float size = m == FitMode::MinSize ? Layout::MinSize(gameObject(), axis) : Layout::PreferredSize(gameObject(), axis);
+        const float size = m == FitMode::MinSize ? Layout::MinSize(gameObject(), axis)
+                                                 : Layout::PreferredSize(gameObject(), axis);
         transform().SetSizeWithCurrentAnchors(axis == 0, size);
     }
 }
@@ -242,13 +258,15 @@ void Layout::RunPass(GameObject* onlyRoot) {
     auto collect = [&](auto&& self, GameObject* o) -> void {
         if (!o->activeInHierarchy()) return;
         order.push_back(o);
-        for (int i = 0; i < o->childCount(); ++i) self(self, o->GetChild(i));
+        for (int i = 0; i < o->childCount(); ++i)
+            self(self, o->GetChild(i));
     };
     if (onlyRoot) {
         collect(collect, onlyRoot);
     } else {
         const auto& roots = SceneManager::roots();
-        for (size_t i = 0; i < roots.size(); ++i) collect(collect, roots[i].get());
+        for (size_t i = 0; i < roots.size(); ++i)
+            collect(collect, roots[i].get());
     }
     for (auto it = order.rbegin(); it != order.rend(); ++it)
         if (auto* f = (*it)->GetComponent<ContentSizeFitter>(); f && f->isActiveAndEnabled()) f->Fit();

@@ -11,13 +11,23 @@
 
 namespace Engine::UI {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 TextAnchor ParseTextAnchor(const std::string& text, TextAnchor fallback);
 
 class LayoutElement : public Behaviour {
 public:
     bool ignoreLayout = false;
-    float minWidth = -1, minHeight = -1;             // -1: not set
+    float minWidth = -1, minHeight = -1; // -1: not set
     float preferredWidth = -1, preferredHeight = -1;
     float flexibleWidth = -1, flexibleHeight = -1;
     void Deserialize(TemplateReader& reader) override;
@@ -107,7 +117,7 @@ public:
 
 // Layout queries and the pass.
 namespace Layout {
-float PreferredSize(const GameObject* object, int axis); // element, group, or current size
+float PreferredSize(const GameObject* object, int axis); // element, group, text; else 0
 float MinSize(const GameObject* object, int axis);
 float FlexibleSize(const GameObject* object, int axis);
 void RunPass(GameObject* onlyRoot = nullptr);

@@ -6,7 +6,9 @@
 
 namespace Engine::UI {
 
-Rect RectMask2D::WorldClip() const { return transform().worldRect(); }
+Rect RectMask2D::WorldClip() const {
+    return transform().worldRect();
+}
 
 TexturePtr SoftMask::MaskTexture(Rect& uv) const {
     uv = {0, 0, 1, 1};

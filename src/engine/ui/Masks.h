@@ -13,8 +13,8 @@ public:
 
 class SoftMask : public Behaviour {
 public:
-    SpritePtr sprite;        // the mask picture; when null, the sprite of an Image on this object
-    TexturePtr texture;      // or a whole texture (takes precedence when set)
+    SpritePtr sprite;             // the mask picture; when null, the sprite of an Image on this object
+    TexturePtr texture;           // or a whole texture (takes precedence when set)
     bool showMaskGraphic = false; // draw this object's own Image as well
     // The texture and uv the mask reads, or null texture when there is nothing to mask with.
     TexturePtr MaskTexture(Rect& uv) const;

@@ -15,7 +15,8 @@ void ParticleBurst::Play() {
     for (int i = 0; i < count; ++i) {
         const float a = unit(random_) * 6.2831853f;
         const float s = speed * (0.5f + 0.5f * unit(random_));
-        particles_.push_back({{0, 0}, {std::cos(a) * s, std::sin(a) * s}, 0, (unit(random_) - 0.5f) * 720, 0});
+        particles_.push_back(
+            {{0, 0}, {std::cos(a) * s, std::sin(a) * s}, 0, (unit(random_) - 0.5f) * 720, 0});
     }
 }
 

@@ -14,9 +14,9 @@ public:
     ParticleBurst() { raycastTarget = false; }
     SpritePtr sprite; // null: small squares
     int count = 24;
-    float lifetime = 1.0f;       // seconds
-    float speed = 600;           // canvas units per second
-    float gravity = -900;        // canvas units per second squared
+    float lifetime = 1.0f; // seconds
+    float speed = 600;     // canvas units per second
+    float gravity = -900;  // canvas units per second squared
     float size = 40;
     float endScale = 0.2f;
     Color endColor{1, 1, 1, 0};

@@ -21,14 +21,14 @@ struct RaycastResult {
 // useDragThreshold (in OnInitializePotentialDrag) or clear pointerDrag to refuse a drag.
 class PointerEventData {
 public:
-    int pointerId = 0;            // mouse: 0; touches: finger id + 1
-    Vector2 position;             // canvas units, y up
-    Vector2 delta;                // canvas units since the previous event of this pointer
-    Vector2 screenPosition;       // screen pixels, y down
-    Vector2 screenDelta;          // screen pixels since the previous event
-    Vector2 pressPosition;        // canvas units where the pointer went down
-    Vector2 pressScreenPosition;  // screen pixels where the pointer went down
-    Vector2 scrollDelta;          // wheel movement (scroll events only)
+    int pointerId = 0;           // mouse: 0; touches: finger id + 1
+    Vector2 position;            // canvas units, y up
+    Vector2 delta;               // canvas units since the previous event of this pointer
+    Vector2 screenPosition;      // screen pixels, y down
+    Vector2 screenDelta;         // screen pixels since the previous event
+    Vector2 pressPosition;       // canvas units where the pointer went down
+    Vector2 pressScreenPosition; // screen pixels where the pointer went down
+    Vector2 scrollDelta;         // wheel movement (scroll events only)
     RaycastResult pointerCurrentRaycast;
     RaycastResult pointerPressRaycast;
     Ref<GameObject> pointerEnter;    // object under the pointer now

@@ -9,9 +9,13 @@
 
 namespace Engine::UI {
 
-GridLayoutGroup* RecycledScrollList::grid() const { return content ? content->GetComponent<GridLayoutGroup>() : nullptr; }
+GridLayoutGroup* RecycledScrollList::grid() const {
+    return content ? content->GetComponent<GridLayoutGroup>() : nullptr;
+}
 
-void RecycledScrollList::Awake() {
+void RecycledScrollList::Prepare() {
+    if (prepared_ == content) return;
+    prepared_ = content;
     vertical = true, horizontal = false;
     if (GameObject* c = content.get()) {
         RectTransform& t = c->transform();
@@ -54,7 +58,8 @@ void RecycledScrollList::ResizeContent() {
     if (!c || !g) return;
     const int columns = Columns();
     const int rows = (totalCount + columns - 1) / columns;
-    const float h = g->padding.top + g->padding.bottom + rows * g->cellSize.y + std::max(0, rows - 1) * g->spacing.y;
+    const float h =
+        g->padding.top + g->padding.bottom + rows * g->cellSize.y + std::max(0, rows - 1) * g->spacing.y;
     c->transform().SetSizeWithCurrentAnchors(false, h);
 }
 
@@ -69,7 +74,8 @@ void RecycledScrollList::PlaceCell(GameObject* cell, int index) {
     RectTransform& t = cell->transform();
     t.anchorMin = t.anchorMax = {0, 1};
     t.sizeDelta = g->cellSize;
-    const float x = x0 + col * (g->cellSize.x + g->spacing.x), y = g->padding.top + row * (g->cellSize.y + g->spacing.y);
+    const float x = x0 + col * (g->cellSize.x + g->spacing.x),
+                y = g->padding.top + row * (g->cellSize.y + g->spacing.y);
     t.anchoredPosition = {x + t.pivot.x * g->cellSize.x, -(y + (1 - t.pivot.y) * g->cellSize.y)};
 }
 
@@ -77,8 +83,10 @@ GameObject* RecycledScrollList::TakeCell() {
     for (Cell& c : cells_)
         if (c.index < 0 && c.object) return c.object.get();
     GameObject* made = nullptr;
-    if (createCell) made = createCell(content.get());
-    else if (cellTemplate) made = cellTemplate->Instantiate(content.get());
+    if (createCell)
+        made = createCell(content.get());
+    else if (cellTemplate)
+        made = cellTemplate->Instantiate(content.get());
     if (!made) {
         Debug::LogError("RecycledScrollList '" + name() + "': no cell template to make cells from");
         return nullptr;
@@ -89,6 +97,7 @@ GameObject* RecycledScrollList::TakeCell() {
 }
 
 void RecycledScrollList::UpdateCells() {
+    Prepare();
     GameObject* c = content.get();
     GridLayoutGroup* g = grid();
     if (!c || !g || updating_) return;
@@ -134,6 +143,7 @@ void RecycledScrollList::RefillCells(int startIndex) {
             if (cell.object) cell.object->SetActive(false);
             cell.index = -1;
         }
+    Prepare();
     ResizeContent();
     StopMovement();
     if (GameObject* c = content.get(); c && grid()) {
@@ -149,6 +159,7 @@ void RecycledScrollList::RefreshCells() {
 }
 
 void RecycledScrollList::OnLayout() {
+    Prepare();
     ResizeContent();
     ScrollRect::OnLayout();
     UpdateCells();
@@ -163,7 +174,9 @@ void RecycledScrollList::Deserialize(TemplateReader& r) {
         cellTemplate = r.TemplateRef("cell");
 }
 
-int SnapScroller::pageCount() const { return content ? content->childCount() : 0; }
+int SnapScroller::pageCount() const {
+    return content ? content->childCount() : 0;
+}
 
 void SnapScroller::GoToScreen(int page) {
     const int n = pageCount();

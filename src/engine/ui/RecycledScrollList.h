@@ -34,7 +34,6 @@ public:
     void Deserialize(TemplateReader& reader) override;
 
 protected:
-    void Awake() override;
     void OnContentMoved() override { UpdateCells(); }
 
 private:
@@ -42,12 +41,14 @@ private:
         Ref<GameObject> object;
         int index = -1;
     };
+    void Prepare(); // anchors the content at the top and takes the placing over from its grid
     void UpdateCells();
     void ResizeContent();
     void PlaceCell(GameObject* cell, int index);
     int Columns() const;
     GameObject* TakeCell();
     std::vector<Cell> cells_;
+    Ref<GameObject> prepared_;
     bool updating_ = false;
 };
 

@@ -43,13 +43,15 @@ void RenderOrder::Collect(GameObject* onlyRoot) {
     } else {
         // Roots may be added while we walk (never by drawing code); index, don't iterate.
         const auto& roots = SceneManager::roots();
-        for (size_t i = 0; i < roots.size(); ++i) Walk(roots[i].get(), Context{});
+        for (size_t i = 0; i < roots.size(); ++i)
+            Walk(roots[i].get(), Context{});
     }
     // Flatten: containers sort their children by layer, order, then first appearance.
     auto flatten = [&](auto&& self, int index) -> void {
         Node& n = nodes_[index];
         if (!n.container) {
-            for (int g : n.graphics) graphics_.push_back(std::move(pending_[g]));
+            for (int g : n.graphics)
+                graphics_.push_back(std::move(pending_[g]));
             return;
         }
         std::vector<int> kids = n.children;
@@ -59,7 +61,8 @@ void RenderOrder::Collect(GameObject* onlyRoot) {
             if (x.order != y.order) return x.order < y.order;
             return x.seq < y.seq;
         });
-        for (int k : kids) self(self, k);
+        for (int k : kids)
+            self(self, k);
     };
     flatten(flatten, 0);
 }
@@ -81,7 +84,8 @@ void RenderOrder::Walk(GameObject* o, Context ctx) {
         if (canvas->sortsItself() || ctx.leaf < 0)
             ctx.leaf = addNode(SortingLayer::IndexOf(canvas->sortingLayerName), canvas->sortingOrder, false);
     }
-    if (auto* raycaster = o->GetComponent<GraphicRaycaster>()) ctx.raycasterOn = raycaster->isActiveAndEnabled();
+    if (auto* raycaster = o->GetComponent<GraphicRaycaster>())
+        ctx.raycasterOn = raycaster->isActiveAndEnabled();
     std::vector<CanvasGroup*> groups;
     o->GetComponents(groups);
     for (CanvasGroup* g : groups) {
@@ -97,7 +101,8 @@ void RenderOrder::Walk(GameObject* o, Context ctx) {
         ctx.masks.push_back(rectMask);
     }
     if (softMask) ctx.masks.push_back(softMask);
-    if (auto* mask = o->GetComponent<SpriteMask>(); mask && mask->isActiveAndEnabled()) spriteMasks_.push_back(mask);
+    if (auto* mask = o->GetComponent<SpriteMask>(); mask && mask->isActiveAndEnabled())
+        spriteMasks_.push_back(mask);
 
     std::vector<Graphic*> graphics;
     o->GetComponents(graphics);
@@ -126,7 +131,8 @@ void RenderOrder::Walk(GameObject* o, Context ctx) {
         pending_.push_back(std::move(d));
         nodes_[leaf].graphics.push_back(static_cast<int>(pending_.size()) - 1);
     }
-    for (int i = 0; i < o->childCount(); ++i) Walk(o->GetChild(i), ctx);
+    for (int i = 0; i < o->childCount(); ++i)
+        Walk(o->GetChild(i), ctx);
 }
 
 void RenderOrder::Build(Render::DrawList& list) const {
@@ -136,14 +142,18 @@ void RenderOrder::Build(Render::DrawList& list) const {
     };
     std::vector<Open> open;
     auto close = [&] {
-        if (open.back().kind == Open::Clip) list.PopClip();
-        else if (open.back().kind == Open::Layer) list.EndMaskLayer();
+        if (open.back().kind == Open::Clip)
+            list.PopClip();
+        else if (open.back().kind == Open::Layer)
+            list.EndMaskLayer();
         open.pop_back();
     };
     for (const DrawnGraphic& d : graphics_) {
         size_t common = 0;
-        while (common < open.size() && common < d.masks.size() && open[common].mask == d.masks[common]) ++common;
-        while (open.size() > common) close();
+        while (common < open.size() && common < d.masks.size() && open[common].mask == d.masks[common])
+            ++common;
+        while (open.size() > common)
+            close();
         for (size_t i = common; i < d.masks.size(); ++i) {
             const Behaviour* m = d.masks[i];
             if (auto* rect = dynamic_cast<const RectMask2D*>(m)) {
@@ -164,13 +174,24 @@ void RenderOrder::Build(Render::DrawList& list) const {
         if (!d.visible) continue;
         auto* renderer = dynamic_cast<Renderer2D*>(d.graphic);
         if (!renderer || renderer->maskInteraction == SpriteMaskInteraction::None) {
+            // A material with a "_MaskTex" shows the graphic through that mask, over its rectangle.
+            TexturePtr mask = d.graphic->material ? d.graphic->material->GetTexture("_MaskTex") : nullptr;
+            if (mask && mask->destroyed()) mask = nullptr;
+            if (mask) {
+                Render::MaskLayer layer;
+                layer.texture = mask;
+                d.graphic->WorldCorners(layer.quad);
+                list.BeginMaskLayer(std::move(layer));
+            }
             d.graphic->Populate(list, d.tint);
+            if (mask) list.EndMaskLayer();
             continue;
         }
         // A renderer shown inside or outside the sprite masks that act on its sorting position.
         std::vector<const SpriteMask*> masks;
         for (const SpriteMask* m : spriteMasks_)
-            if (m->sprite && m->sprite->valid() && m->Affects(d.sortingLayer, d.sortingOrder)) masks.push_back(m);
+            if (m->sprite && m->sprite->valid() && m->Affects(d.sortingLayer, d.sortingOrder))
+                masks.push_back(m);
         const bool inside = renderer->maskInteraction == SpriteMaskInteraction::VisibleInsideMask;
         if (masks.empty()) {
             if (!inside) d.graphic->Populate(list, d.tint);
@@ -178,6 +199,9 @@ void RenderOrder::Build(Render::DrawList& list) const {
         }
         Render::MaskLayer layer;
         layer.kind = inside ? Render::MaskLayer::Kind::InsideMasks : Render::MaskLayer::Kind::OutsideMasks;
+        layer.alphaCutoff = 1;
+        for (const SpriteMask* m : masks)
+            layer.alphaCutoff = std::min(layer.alphaCutoff, m->alphaCutoff);
         list.BeginMaskLayer(std::move(layer));
         list.BeginMaskShapes();
         for (const SpriteMask* m : masks) {
@@ -189,7 +213,8 @@ void RenderOrder::Build(Render::DrawList& list) const {
         d.graphic->Populate(list, d.tint);
         list.EndMaskLayer();
     }
-    while (!open.empty()) close();
+    while (!open.empty())
+        close();
 }
 
 } // namespace Engine::UI

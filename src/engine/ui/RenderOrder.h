@@ -20,10 +20,10 @@ class SpriteMask;
 
 struct DrawnGraphic {
     Graphic* graphic = nullptr;
-    Color tint = Color::white();   // canvas-group alpha as a colour factor
-    std::optional<Rect> clip;       // from clipping masks above, canvas units
-    bool hittable = false;          // raycast target, raycaster on, no group blocking
-    bool visible = true;            // false for a soft mask's own hidden graphic
+    Color tint = Color::white();         // canvas-group alpha as a colour factor
+    std::optional<Rect> clip;            // from clipping masks above, canvas units
+    bool hittable = false;               // raycast target, raycaster on, no group blocking
+    bool visible = true;                 // false for a soft mask's own hidden graphic
     std::vector<const Behaviour*> masks; // clipping and soft masks above it, outermost first
     int sortingLayer = 0, sortingOrder = 0;
 };

@@ -13,13 +13,21 @@ float RubberDelta(float over, float viewSize) {
     if (viewSize <= 0) return 0;
     return (1 - 1 / (std::fabs(over) * 0.55f / viewSize + 1)) * viewSize * (over < 0 ? -1.f : 1.f);
 }
-float& Axis(Vector2& v, int a) { return a == 0 ? v.x : v.y; }
-float Axis(const Vector2& v, int a) { return a == 0 ? v.x : v.y; }
+float& Axis(Vector2& v, int a) {
+    return a == 0 ? v.x : v.y;
+}
+float Axis(const Vector2& v, int a) {
+    return a == 0 ? v.x : v.y;
+}
 } // namespace
 
-GameObject* ScrollRect::viewObject() const { return viewport ? viewport.get() : gameObject(); }
+GameObject* ScrollRect::viewObject() const {
+    return viewport ? viewport.get() : gameObject();
+}
 
-Rect ScrollRect::ViewBounds() const { return viewObject()->transform().rect(); }
+Rect ScrollRect::ViewBounds() const {
+    return viewObject()->transform().rect();
+}
 
 Rect ScrollRect::ContentBounds() const {
     GameObject* c = content.get();
@@ -80,20 +88,28 @@ void ScrollRect::SetNormalizedPosition(Vector2 n) {
     if (!c) return;
     const Rect view = ViewBounds(), b = ContentBounds();
     Vector2 p = c->transform().anchoredPosition;
-    if (horizontal && b.width > view.width) p.x += (view.xMin() - (b.width - view.width) * Mathf::Clamp01(n.x)) - b.xMin();
-    if (vertical && b.height > view.height) p.y += (view.yMin() - (b.height - view.height) * Mathf::Clamp01(n.y)) - b.yMin();
+    if (horizontal && b.width > view.width)
+        p.x += (view.xMin() - (b.width - view.width) * Mathf::Clamp01(n.x)) - b.xMin();
+    if (vertical && b.height > view.height)
+        p.y += (view.yMin() - (b.height - view.height) * Mathf::Clamp01(n.y)) - b.yMin();
     velocity = {0, 0};
     SetContentAnchoredPosition(p);
 }
 
-void ScrollRect::SetVerticalNormalizedPosition(float y) { SetNormalizedPosition({normalizedPosition().x, y}); }
-void ScrollRect::SetHorizontalNormalizedPosition(float x) { SetNormalizedPosition({x, normalizedPosition().y}); }
+void ScrollRect::SetVerticalNormalizedPosition(float y) {
+    SetNormalizedPosition({normalizedPosition().x, y});
+}
+void ScrollRect::SetHorizontalNormalizedPosition(float x) {
+    SetNormalizedPosition({x, normalizedPosition().y});
+}
 
 Vector2 ScrollRect::PointerInView(const PointerEventData& e) const {
     return viewObject()->transform().InverseTransformPoint(e.position);
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity = {0, 0}; }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
+    velocity = {0, 0};
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!isActiveAndEnabled() || !content) return;
@@ -116,15 +132,19 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     SetContentAnchoredPosition(p);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    dragging_ = false;
+}
 
 void ScrollRect::OnScroll(PointerEventData& e) {
     if (!content) return;
     Vector2 d = e.scrollDelta * scrollSensitivity;
     d.y = -d.y; // wheel up shows what lies above
     if (!vertical) d = {d.y, 0};
-    SetContentAnchoredPosition(content->transform().anchoredPosition + Vector2{horizontal ? d.x : 0, vertical ? d.y : 0});
-    if (movementType == MovementType::Clamped) SetContentAnchoredPosition(content->transform().anchoredPosition + BoundsOffset());
+    SetContentAnchoredPosition(content->transform().anchoredPosition +
+                               Vector2{horizontal ? d.x : 0, vertical ? d.y : 0});
+    if (movementType == MovementType::Clamped)
+        SetContentAnchoredPosition(content->transform().anchoredPosition + BoundsOffset());
 }
 
 void ScrollRect::OnLayout() {
@@ -169,7 +189,9 @@ void ScrollRect::Deserialize(TemplateReader& r) {
     horizontal = r.Bool("horizontal", horizontal);
     vertical = r.Bool("vertical", vertical);
     const std::string m = r.String("movementType", "Elastic");
-    movementType = m == "Clamped" ? MovementType::Clamped : m == "Unrestricted" ? MovementType::Unrestricted : MovementType::Elastic;
+    movementType = m == "Clamped"        ? MovementType::Clamped
+                   : m == "Unrestricted" ? MovementType::Unrestricted
+                                         : MovementType::Elastic;
     elasticity = r.Float("elasticity", elasticity);
     inertia = r.Bool("inertia", inertia);
     decelerationRate = r.Float("decelerationRate", decelerationRate);

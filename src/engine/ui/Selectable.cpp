@@ -6,16 +6,21 @@
 
 namespace Engine::UI {
 
-bool Selectable::IsInteractable() const { return interactable_ && GroupsAllowInteraction(gameObject()); }
+bool Selectable::IsInteractable() const {
+    return interactable_ && GroupsAllowInteraction(gameObject());
+}
 
 void Selectable::Awake() {
     if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
 }
 
 void Selectable::LateUpdate() {
+    if (!targetGraphic) targetGraphic = GetComponent<Graphic>(); // added after this control
     Graphic* g = targetGraphic.get();
     if (!tint || !g) return;
-    g->stateTint = !IsInteractable() ? colors.disabledColor : pressed_ ? colors.pressedColor : colors.normalColor;
+    g->stateTint = !IsInteractable() ? colors.disabledColor
+                   : pressed_        ? colors.pressedColor
+                                     : colors.normalColor;
 }
 
 void Selectable::OnDisable() {
@@ -23,8 +28,12 @@ void Selectable::OnDisable() {
     if (Graphic* g = targetGraphic.get()) g->stateTint = Color::white();
 }
 
-void Selectable::OnPointerDown(PointerEventData&) { pressed_ = IsInteractable(); }
-void Selectable::OnPointerUp(PointerEventData&) { pressed_ = false; }
+void Selectable::OnPointerDown(PointerEventData&) {
+    pressed_ = IsInteractable();
+}
+void Selectable::OnPointerUp(PointerEventData&) {
+    pressed_ = false;
+}
 
 void Selectable::Deserialize(TemplateReader& r) {
     interactable_ = r.Bool("interactable", interactable_);
@@ -117,12 +126,15 @@ void Slider::LateUpdate() {
 void Slider::SetFromPointer(const PointerEventData& e) {
     // The track is the handle's (or fill's) parent rectangle, else the slider's own.
     GameObject* track = gameObject();
-    if (GameObject* h = handleRect.get(); h && h->parent()) track = h->parent();
-    else if (GameObject* f = fillRect.get(); f && f->parent()) track = f->parent();
+    if (GameObject* h = handleRect.get(); h && h->parent())
+        track = h->parent();
+    else if (GameObject* f = fillRect.get(); f && f->parent())
+        track = f->parent();
     const Vector2 local = track->transform().InverseTransformPoint(e.position);
     const Rect r = track->transform().rect();
     const bool vertical = direction == Direction::BottomToTop || direction == Direction::TopToBottom;
-    float n = vertical ? (r.height > 0 ? (local.y - r.y) / r.height : 0) : (r.width > 0 ? (local.x - r.x) / r.width : 0);
+    float n = vertical ? (r.height > 0 ? (local.y - r.y) / r.height : 0)
+                       : (r.width > 0 ? (local.x - r.x) / r.width : 0);
     if (direction == Direction::RightToLeft || direction == Direction::TopToBottom) n = 1 - n;
     SetNormalizedValue(Mathf::Clamp01(n));
 }

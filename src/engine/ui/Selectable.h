@@ -71,7 +71,7 @@ public:
     bool wholeNumbers = false;
 
     float value() const { return value_; }
-    void SetValue(float v);              // clamped (and rounded); notifies when it changes
+    void SetValue(float v); // clamped (and rounded); notifies when it changes
     void SetValueWithoutNotify(float v);
     float normalizedValue() const;
     void SetNormalizedValue(float n) { SetValue(minValue + (maxValue - minValue) * n); }

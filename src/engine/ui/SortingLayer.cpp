@@ -5,14 +5,16 @@
 namespace Engine::SortingLayer {
 namespace {
 std::vector<std::string>& List() {
-    static std::vector<std::string> list{"Background", "Default", "PuzzlesOnField", "SelectedPuzzles", "UI", "TopLayer"};
+    static std::vector<std::string> list{"Background",      "Default", "PuzzlesOnField",
+                                         "SelectedPuzzles", "UI",      "TopLayer"};
     return list;
 }
 } // namespace
 
 void SetLayers(const std::vector<std::string>& names) {
     List() = names;
-    if (std::find(names.begin(), names.end(), "Default") == names.end()) List().insert(List().begin(), "Default");
+    if (std::find(names.begin(), names.end(), "Default") == names.end())
+        List().insert(List().begin(), "Default");
 }
 
 int IndexOf(const std::string& name) {
@@ -23,6 +25,8 @@ int IndexOf(const std::string& name) {
     return static_cast<int>(list.size()) - 1;
 }
 
-const std::vector<std::string>& layers() { return List(); }
+const std::vector<std::string>& layers() {
+    return List();
+}
 
 } // namespace Engine::SortingLayer

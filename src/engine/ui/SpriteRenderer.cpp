@@ -36,7 +36,9 @@ void Renderer2D::Deserialize(TemplateReader& reader) {
     maskInteraction = ParseInteraction(reader.String("maskInteraction"), maskInteraction);
 }
 
-void SpriteRenderer::Quad(Vector2 out[4]) const { SpriteQuad(transform(), sprite, out); }
+void SpriteRenderer::Quad(Vector2 out[4]) const {
+    SpriteQuad(transform(), sprite, out);
+}
 
 void SpriteRenderer::Populate(Render::DrawList& list, const Color& tint) {
     if (!sprite || !sprite->valid()) return;
@@ -57,13 +59,16 @@ void SpriteRenderer::Deserialize(TemplateReader& reader) {
 
 bool SpriteMask::Affects(int layerIndex, int order) const {
     if (!isCustomRangeActive) return true;
-    const int front = SortingLayer::IndexOf(frontSortingLayerName), back = SortingLayer::IndexOf(backSortingLayerName);
+    const int front = SortingLayer::IndexOf(frontSortingLayerName),
+              back = SortingLayer::IndexOf(backSortingLayerName);
     const auto key = [](int layer, int o) { return static_cast<long long>(layer) * (1LL << 32) + o; };
     const long long k = key(layerIndex, order);
     return k > key(back, backSortingOrder) && k <= key(front, frontSortingOrder);
 }
 
-void SpriteMask::Quad(Vector2 out[4]) const { SpriteQuad(transform(), sprite, out); }
+void SpriteMask::Quad(Vector2 out[4]) const {
+    SpriteQuad(transform(), sprite, out);
+}
 
 void SpriteMask::Deserialize(TemplateReader& reader) {
     if (reader.Has("sprite")) sprite = reader.Sprite("sprite");

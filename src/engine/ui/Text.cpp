@@ -6,22 +6,22 @@
 
 namespace Engine::UI {
 namespace {
-bool SameSettings(const Engine::Text::LayoutSettings& a, const Engine::Text::LayoutSettings& b) {
+bool SameSettings(const Engine::Fonts::LayoutSettings& a, const Engine::Fonts::LayoutSettings& b) {
     return a.fontSize == b.fontSize && a.pixelsPerUnit == b.pixelsPerUnit && a.alignment == b.alignment &&
-           a.wrap == b.wrap && a.truncate == b.truncate && a.lineSpacing == b.lineSpacing && a.bestFit == b.bestFit &&
-           a.minSize == b.minSize && a.maxSize == b.maxSize;
+           a.wrap == b.wrap && a.truncate == b.truncate && a.lineSpacing == b.lineSpacing &&
+           a.bestFit == b.bestFit && a.minSize == b.minSize && a.maxSize == b.maxSize;
 }
 } // namespace
 
 bool Text::SetFontByName(const std::string& name) {
-    font_ = Engine::Text::Font::Load(name);
+    font_ = Engine::Fonts::Font::Load(name);
     if (font_) return true;
-    font_ = Engine::Text::Font::Default();
+    font_ = Engine::Fonts::Font::Default();
     return false;
 }
 
-Engine::Text::LayoutSettings Text::Settings() const {
-    Engine::Text::LayoutSettings s;
+Engine::Fonts::LayoutSettings Text::Settings() const {
+    Engine::Fonts::LayoutSettings s;
     s.fontSize = fontSize;
     // Glyphs are rendered at the size they take on screen, scaled like the object itself.
     s.pixelsPerUnit = Loop::CanvasScale() * std::fabs(transform().lossyScale().y);
@@ -35,12 +35,13 @@ Engine::Text::LayoutSettings Text::Settings() const {
     return s;
 }
 
-const Engine::Text::LayoutResult& Text::CurrentLayout() const {
-    const FontPtr font = font_ ? font_ : Engine::Text::Font::Default();
+const Engine::Fonts::LayoutResult& Text::CurrentLayout() const {
+    const FontPtr font = font_ ? font_ : Engine::Fonts::Font::Default();
     const Rect r = transform().rect();
     const auto s = Settings();
-    if (font && (layoutFont_ != font.get() || layoutText_ != text_ || !(layoutRect_ == r) || !SameSettings(s, layoutSettings_))) {
-        layout_ = Engine::Text::LayOut(*font, Engine::Text::DecodeUtf8(text_), r, s);
+    if (font && (layoutFont_ != font.get() || layoutText_ != text_ || !(layoutRect_ == r) ||
+                 !SameSettings(s, layoutSettings_))) {
+        layout_ = Engine::Fonts::LayOut(*font, Engine::Fonts::DecodeUtf8(text_), r, s);
         layoutFont_ = font.get();
         layoutText_ = text_;
         layoutRect_ = r;
@@ -51,37 +52,52 @@ const Engine::Text::LayoutResult& Text::CurrentLayout() const {
 }
 
 float Text::preferredWidth() const {
-    const FontPtr font = font_ ? font_ : Engine::Text::Font::Default();
+    const FontPtr font = font_ ? font_ : Engine::Fonts::Font::Default();
     if (!font) return 0;
     auto s = Settings();
     s.wrap = false;
     s.truncate = false;
-    return Engine::Text::LayOut(*font, Engine::Text::DecodeUtf8(text_), {0, 0, 1e6f, 1e6f}, s).preferredSize.x;
+    return Engine::Fonts::LayOut(*font, Engine::Fonts::DecodeUtf8(text_), {0, 0, 1e6f, 1e6f}, s)
+        .preferredSize.x;
 }
 
 float Text::preferredHeight() const {
-    const FontPtr font = font_ ? font_ : Engine::Text::Font::Default();
+    const FontPtr font = font_ ? font_ : Engine::Fonts::Font::Default();
     if (!font) return 0;
     auto s = Settings();
     s.truncate = false;
     Rect r = transform().rect();
     r.height = 1e6f;
-    return Engine::Text::LayOut(*font, Engine::Text::DecodeUtf8(text_), r, s).preferredSize.y;
+    return Engine::Fonts::LayOut(*font, Engine::Fonts::DecodeUtf8(text_), r, s).preferredSize.y;
 }
 
 void Text::Populate(Render::DrawList& list, const Color& tint) {
-    const FontPtr font = font_ ? font_ : Engine::Text::Font::Default();
+    const FontPtr font = font_ ? font_ : Engine::Fonts::Font::Default();
     if (!font || text_.empty()) return;
     const Color32 c = Render::ToColor32(color * tint);
     if (c.a == 0) return;
     const auto& layout = CurrentLayout();
     const int pixels = static_cast<int>(std::lround(layout.fontSize * layoutSettings_.pixelsPerUnit));
-    Engine::Text::GlyphCache& glyphs = font->AtPixelSize(pixels);
+    Engine::Fonts::GlyphCache& glyphs = font->AtPixelSize(pixels);
     const Matrix2D m = transform().localToWorld();
+    // Unrotated glyphs are put on whole screen pixels, so each is copied pixel for pixel.
+    const bool upright = m.b == 0 && m.c == 0;
+    const float s = Loop::CanvasScale();
+    auto snap = [&](Vector2 p) {
+        return upright && s > 0 ? Vector2(std::round(p.x * s) / s, std::round(p.y * s) / s) : p;
+    };
     for (const auto& q : layout.quads) {
         if (q.page >= glyphs.pageCount()) continue;
-        const Vector2 corners[4] = {m.MultiplyPoint({q.rect.xMin(), q.rect.yMin()}), m.MultiplyPoint({q.rect.xMin(), q.rect.yMax()}),
-                                    m.MultiplyPoint({q.rect.xMax(), q.rect.yMax()}), m.MultiplyPoint({q.rect.xMax(), q.rect.yMin()})};
+        Vector2 corners[4];
+        if (upright) {
+            const Vector2 lo = snap(m.MultiplyPoint(q.rect.min())), hi = snap(m.MultiplyPoint(q.rect.max()));
+            corners[0] = lo, corners[1] = {lo.x, hi.y}, corners[2] = hi, corners[3] = {hi.x, lo.y};
+        } else {
+            corners[0] = m.MultiplyPoint({q.rect.xMin(), q.rect.yMin()});
+            corners[1] = m.MultiplyPoint({q.rect.xMin(), q.rect.yMax()});
+            corners[2] = m.MultiplyPoint({q.rect.xMax(), q.rect.yMax()});
+            corners[3] = m.MultiplyPoint({q.rect.xMax(), q.rect.yMin()});
+        }
         list.AddQuad(glyphs.page(q.page), corners, q.uv, c);
     }
 }

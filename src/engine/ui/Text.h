@@ -18,8 +18,8 @@ public:
 
     const std::string& text() const { return text_; }
     void SetText(const std::string& text) { text_ = text; }
-    Engine::Text::FontPtr font() const { return font_; }
-    void SetFont(Engine::Text::FontPtr font) { font_ = std::move(font); }
+    Engine::Fonts::FontPtr font() const { return font_; }
+    void SetFont(Engine::Fonts::FontPtr font) { font_ = std::move(font); }
     bool SetFontByName(const std::string& name); // false (and the UI font) when missing
 
     float fontSize = 40;
@@ -32,23 +32,25 @@ public:
 
     float preferredWidth() const;  // one line, unwrapped
     float preferredHeight() const; // at the current width
-    float LayoutPreferredSize(int axis) const override { return axis == 0 ? preferredWidth() : preferredHeight(); }
+    float LayoutPreferredSize(int axis) const override {
+        return axis == 0 ? preferredWidth() : preferredHeight();
+    }
     // The layout as it is drawn (quads in local units); recomputed only when something changed.
-    const Engine::Text::LayoutResult& CurrentLayout() const;
+    const Engine::Fonts::LayoutResult& CurrentLayout() const;
     uint64_t layoutsComputed() const { return layouts_; }
 
     void Populate(Render::DrawList& list, const Color& tint) override;
     void Deserialize(TemplateReader& reader) override;
 
 private:
-    using FontPtr = Engine::Text::FontPtr;
-    Engine::Text::LayoutSettings Settings() const;
+    using FontPtr = Engine::Fonts::FontPtr;
+    Engine::Fonts::LayoutSettings Settings() const;
     std::string text_;
     FontPtr font_;
     // The cached layout and what it was made from.
-    mutable Engine::Text::LayoutResult layout_;
+    mutable Engine::Fonts::LayoutResult layout_;
     mutable std::string layoutText_;
-    mutable Engine::Text::LayoutSettings layoutSettings_;
+    mutable Engine::Fonts::LayoutSettings layoutSettings_;
     mutable Rect layoutRect_{-1, -1, -1, -1};
     mutable const void* layoutFont_ = nullptr;
     mutable uint64_t layouts_ = 0;

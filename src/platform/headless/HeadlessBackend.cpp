@@ -19,8 +19,11 @@ public:
     HeadlessBackend(int w, int h) : width_(std::max(1, w)), height_(std::max(1, h)) {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
         sdlRenderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
-        if (!sdlRenderer_) Debug::LogError(std::string("Headless: cannot create the off-screen renderer: ") + SDL_GetError());
-        else renderer_ = std::make_unique<Render::Renderer>(sdlRenderer_);
+        if (!sdlRenderer_)
+            Debug::LogError(std::string("Headless: cannot create the off-screen renderer: ") +
+                            SDL_GetError());
+        else
+            renderer_ = std::make_unique<Render::Renderer>(sdlRenderer_);
         Application::SetHeadless(true);
         if (Time::fixedStep() <= 0) Time::SetFixedStep(1.f / 60);
         Audio::SetOutput(Audio::CreateRecorder());
@@ -63,6 +66,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<Backend> CreateHeadless(int width, int height) { return std::make_unique<HeadlessBackend>(width, height); }
+std::unique_ptr<Backend> CreateHeadless(int width, int height) {
+    return std::make_unique<HeadlessBackend>(width, height);
+}
 
 } // namespace Engine::Platform

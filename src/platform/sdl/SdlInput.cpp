@@ -25,9 +25,10 @@ int FingerPointer(SDL_FingerID finger, bool release) {
     if (it != ids.end()) {
         id = it->second;
     } else {
-        for (id = 1; ; ++id) { // the smallest free number, so ids stay small
+        for (id = 1;; ++id) { // the smallest free number, so ids stay small
             bool used = false;
-            for (auto& [f, i] : ids) used = used || i == id;
+            for (auto& [f, i] : ids)
+                used = used || i == id;
             if (!used) break;
         }
         ids[finger] = id;
@@ -38,25 +39,37 @@ int FingerPointer(SDL_FingerID finger, bool release) {
 
 Key ToKey(SDL_Keycode k) {
     switch (k) {
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_AC_BACK: return Key::Back;
+    case SDLK_ESCAPE:
+        return Key::Escape;
+    case SDLK_AC_BACK:
+        return Key::Back;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key::Return;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_DELETE: return Key::Delete;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_HOME: return Key::Home;
-    case SDLK_END: return Key::End;
-    case SDLK_TAB: return Key::Tab;
-    default: return Key::Other;
+    case SDLK_KP_ENTER:
+        return Key::Return;
+    case SDLK_BACKSPACE:
+        return Key::Backspace;
+    case SDLK_DELETE:
+        return Key::Delete;
+    case SDLK_LEFT:
+        return Key::Left;
+    case SDLK_RIGHT:
+        return Key::Right;
+    case SDLK_HOME:
+        return Key::Home;
+    case SDLK_END:
+        return Key::End;
+    case SDLK_TAB:
+        return Key::Tab;
+    default:
+        return Key::Other;
     }
 }
 } // namespace
 
 bool TranslateEvent(const SDL_Event& e, SDL_Window* window) {
     switch (e.type) {
-    case SDL_QUIT: return false;
+    case SDL_QUIT:
+        return false;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -76,17 +89,22 @@ bool TranslateEvent(const SDL_Event& e, SDL_Window* window) {
         int dw = 1, dh = 1;
         if (SDL_Renderer* r = SDL_GetRenderer(window)) SDL_GetRendererOutputSize(r, &dw, &dh);
         const PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
-                                 : e.type == SDL_FINGERUP   ? PointerPhase::Up
+                                   : e.type == SDL_FINGERUP ? PointerPhase::Up
                                                             : PointerPhase::Move;
         Input::PushPointer({FingerPointer(e.tfinger.fingerId, phase == PointerPhase::Up),
-                            {e.tfinger.x * dw, e.tfinger.y * dh}, phase});
+                            {e.tfinger.x * dw, e.tfinger.y * dh},
+                            phase});
         break;
     }
     case SDL_KEYDOWN:
-        if (!e.key.repeat || ToKey(e.key.keysym.sym) == Key::Backspace) Input::PushKey(ToKey(e.key.keysym.sym));
+        if (!e.key.repeat || ToKey(e.key.keysym.sym) == Key::Backspace)
+            Input::PushKey(ToKey(e.key.keysym.sym));
         break;
-    case SDL_TEXTINPUT: Input::PushText(e.text.text); break;
-    default: break;
+    case SDL_TEXTINPUT:
+        Input::PushText(e.text.text);
+        break;
+    default:
+        break;
     }
     return true;
 }

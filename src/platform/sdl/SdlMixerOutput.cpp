@@ -16,7 +16,8 @@ class MixerOutput final : public Audio::AudioOutput {
 public:
     ~MixerOutput() override {
         Mix_HaltChannel(-1);
-        for (auto& [key, chunk] : chunks_) Mix_FreeChunk(chunk);
+        for (auto& [key, chunk] : chunks_)
+            Mix_FreeChunk(chunk);
         Mix_CloseAudio();
     }
 
@@ -101,9 +102,11 @@ private:
             const size_t j = std::min(frames - 1, i + 1);
             const float t = src - i;
             for (int c = 0; c < channels; ++c)
-                buffer[f * channels + c] = static_cast<int16_t>(in[i * channels + c] * (1 - t) + in[j * channels + c] * t);
+                buffer[f * channels + c] =
+                    static_cast<int16_t>(in[i * channels + c] * (1 - t) + in[j * channels + c] * t);
         }
-        return Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(buffer.data()), static_cast<Uint32>(buffer.size() * 2));
+        return Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(buffer.data()),
+                                 static_cast<Uint32>(buffer.size() * 2));
     }
 
     std::map<std::pair<std::string, int>, Mix_Chunk*> chunks_;
@@ -116,7 +119,7 @@ private:
 
 std::unique_ptr<Audio::AudioOutput> CreateMixerOutput() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Debug::LogError(std::string("Audio: no sound device, sounds stay silent: ") + SDL_GetError());
+        Debug::LogWarning(std::string("Audio: no sound device, sounds stay silent: ") + SDL_GetError());
         return nullptr;
     }
     Mix_AllocateChannels(32);

@@ -17,7 +17,8 @@ namespace {
 
 class WindowBackend final : public Backend {
 public:
-    WindowBackend(SDL_Window* window, SDL_Renderer* renderer) : window_(window), sdlRenderer_(renderer), renderer_(renderer) {
+    WindowBackend(SDL_Window* window, SDL_Renderer* renderer)
+        : window_(window), sdlRenderer_(renderer), renderer_(renderer) {
         Application::SetHeadless(false);
         auto mixer = CreateMixerOutput();
         Audio::SetOutput(mixer ? std::move(mixer) : Audio::CreateRecorder());
@@ -34,7 +35,8 @@ public:
     bool PumpEvents() override {
         SDL_Event e;
         bool open = true;
-        while (SDL_PollEvent(&e)) open = TranslateEvent(e, window_) && open;
+        while (SDL_PollEvent(&e))
+            open = TranslateEvent(e, window_) && open;
         if (Audio::AudioOutput* out = Audio::output()) out->Update(0);
         return open;
     }
@@ -52,7 +54,8 @@ public:
         return {static_cast<float>(w), static_cast<float>(h)};
     }
     double Seconds() override {
-        return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+        return static_cast<double>(SDL_GetPerformanceCounter()) /
+               static_cast<double>(SDL_GetPerformanceFrequency());
     }
     bool headless() const override { return false; }
 
@@ -84,12 +87,16 @@ std::unique_ptr<Backend> CreateWindowed(const WindowOptions& o) {
     Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
     if (o.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, rflags);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer) {
         Debug::LogError(std::string("Window: cannot draw: ") + SDL_GetError());
         SDL_DestroyWindow(window);
         return nullptr;
     }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0)
+        Debug::Log(std::string("Window: drawing with ") + info.name);
     return std::make_unique<WindowBackend>(window, renderer);
 }
 
