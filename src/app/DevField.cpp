@@ -50,7 +50,8 @@ Engine::TexturePtr LoadPicture(const std::string& source) {
         const auto bytes = Engine::Files::ReadAllBytes(source, &error);
         auto texture = std::make_shared<Engine::Texture2D>(1, 1);
         if (!bytes || !texture->LoadImage(*bytes)) {
-            Engine::Debug::LogError("picture '" + source + "' cannot be read: " + (bytes ? "not a JPEG or PNG" : error));
+            Engine::Debug::LogError("picture '" + source +
+                                    "' cannot be read: " + (bytes ? "not a JPEG or PNG" : error));
             return nullptr;
         }
         return texture;
@@ -63,8 +64,10 @@ Engine::TexturePtr LoadPicture(const std::string& source) {
         Engine::Loop::Step();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    Engine::TexturePtr texture = request->isDone() ? Engine::DownloadHandlerTexture::GetContent(*request) : nullptr;
-    if (!texture) Engine::Debug::LogError("picture '" + source + "' cannot be downloaded: " + request->error());
+    Engine::TexturePtr texture =
+        request->isDone() ? Engine::DownloadHandlerTexture::GetContent(*request) : nullptr;
+    if (!texture)
+        Engine::Debug::LogError("picture '" + source + "' cannot be downloaded: " + request->error());
     return texture;
 }
 
@@ -107,8 +110,10 @@ struct Surroundings {
 
 bool Screenshot(const std::string& path) {
     const bool saved = Engine::Loop::backend()->Screenshot(path);
-    if (saved) std::fprintf(stderr, "quiltra: saved %s\n", path.c_str());
-    else std::fprintf(stderr, "quiltra: cannot write %s\n", path.c_str());
+    if (saved)
+        std::fprintf(stderr, "quiltra: saved %s\n", path.c_str());
+    else
+        std::fprintf(stderr, "quiltra: cannot write %s\n", path.c_str());
     return saved;
 }
 
@@ -131,7 +136,8 @@ int RunDevField(const DevFieldOptions& o) {
     Engine::UI::EventSystem::Install();
     // The entry keeps its own preferences, so the player's progress is never touched.
     Engine::Application::SetPersistentDataPath(
-        !o.userDataDir.empty() ? o.userDataDir : (std::filesystem::temp_directory_path() / "quiltra-devfield").string());
+        !o.userDataDir.empty() ? o.userDataDir
+                               : (std::filesystem::temp_directory_path() / "quiltra-devfield").string());
     Models::PlayerPosition::SetCurrentMaxMainLevel(o.firstLevel ? 0 : 1);
     Models::PlayerPosition::SetCurrentDifficulty(0);
 
@@ -184,12 +190,15 @@ int RunDevField(const DevFieldOptions& o) {
                 // The solver pauses while the last move lands.
                 midTaken = true;
                 player->SetEnabled(false);
-                for (int i = 0; i < 40; ++i) Engine::Loop::Step();
+                for (int i = 0; i < 40; ++i)
+                    Engine::Loop::Step();
                 Screenshot(o.midScreenshot);
                 player->SetEnabled(true);
             }
             if (player->finished() && framesSinceEnd < 0) framesSinceEnd = 0;
-            if (framesSinceEnd >= 0 && ++framesSinceEnd > kFramesAfterWin && (headless || !o.screenshot.empty())) break;
+            if (framesSinceEnd >= 0 && ++framesSinceEnd > kFramesAfterWin &&
+                (headless || !o.screenshot.empty()))
+                break;
         } else if ((headless || !o.screenshot.empty()) && frame >= frameLimit) {
             break;
         }
@@ -197,7 +206,8 @@ int RunDevField(const DevFieldOptions& o) {
     if (!o.screenshot.empty() && !Screenshot(o.screenshot)) return 1;
     if (player) {
         std::printf("field %s: %s in %d moves (%d drags), hearts %d\n", o.field.c_str(),
-                    rules->isGameWin ? "won" : "not won", rules->movesCount, player->dragsDone, rules->heartsCount);
+                    rules->isGameWin ? "won" : "not won", rules->movesCount, player->dragsDone,
+                    rules->heartsCount);
         return rules->isGameWin ? 0 : 3;
     }
     return 0;

@@ -20,11 +20,11 @@ struct DevFieldOptions {
     int wrongMoves = 0;        // wrong trades the solver makes first
     std::string midScreenshot; // PNG saved after midDrags drags of the solver, pieces at rest
     int midDrags = 3;
-    std::string screenshot;    // PNG saved at the end: after the win (autoplay) or after `frames`
-    int frames = -1;           // frames to run without autoplay before the screenshot (default 120)
-    bool driver = false;       // the automation driver reads commands on stdin
+    std::string screenshot; // PNG saved at the end: after the win (autoplay) or after `frames`
+    int frames = -1;        // frames to run without autoplay before the screenshot (default 120)
+    bool driver = false;    // the automation driver reads commands on stdin
     bool echo = false;
-    std::string userDataDir;   // where the entry keeps its own preferences
+    std::string userDataDir; // where the entry keeps its own preferences
 };
 
 // Runs the entry on the back end already set up; returns the process exit code (0: done, 1: the

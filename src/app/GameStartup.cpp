@@ -1,5 +1,6 @@
 #include "app/GameStartup.h"
 
+#include "app/DevField.h"
 #include "app/localization/LocalizationManager.h"
 #include "app/sound/SoundManager.h"
 #include "app/utils/CoroutineManager.h"
@@ -24,7 +25,9 @@ void RegisterAppComponents() {
 void RegisterStartup() {
     RegisterAppComponents();
     // The three scenes; their contents arrive with the start-up sequence.
-    for (int scene = 0; scene < 3; ++scene) Engine::SceneManager::Register(scene, [] {});
+    for (int scene = 0; scene < 3; ++scene)
+        Engine::SceneManager::Register(scene, [] {});
+    RegisterDevField();
 }
 
 void ApplyLaunchOptions(const LaunchOptions& o) {
@@ -32,6 +35,8 @@ void ApplyLaunchOptions(const LaunchOptions& o) {
     Engine::Loop::AddQuitHook([] { Engine::PlayerPrefs::Save(); });
 }
 
-void StartGame(const LaunchOptions&) { Engine::SceneManager::LoadScene(0); }
+void StartGame(const LaunchOptions&) {
+    Engine::SceneManager::LoadScene(0);
+}
 
 } // namespace Kestrim::Pazzim

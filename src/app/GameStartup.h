@@ -5,8 +5,8 @@
 
 namespace Kestrim::Pazzim {
 
-void RegisterStartup();                           // component types, scenes, extra options, modes
-void ApplyLaunchOptions(const LaunchOptions& o);  // settings that come from the command line
-void StartGame(const LaunchOptions& o);           // loads the first scene
+void RegisterStartup();                          // component types, scenes, extra options, modes
+void ApplyLaunchOptions(const LaunchOptions& o); // settings that come from the command line
+void StartGame(const LaunchOptions& o);          // loads the first scene
 
 } // namespace Kestrim::Pazzim

@@ -10,8 +10,10 @@ void GameplayField::Deserialize(Engine::TemplateReader& reader) {
     OutlineWidth = reader.Float("OutlineWidth", OutlineWidth);
     MaskScale = reader.Float("MaskScale", MaskScale);
     // Written as a number, or as a pair of which the first value counts.
-    if (const auto offsets = reader.Floats("MaskOffset"); !offsets.empty()) MaskOffset = offsets.front();
-    else MaskOffset = reader.Float("MaskOffset", MaskOffset);
+    if (const auto offsets = reader.Floats("MaskOffset"); !offsets.empty())
+        MaskOffset = offsets.front();
+    else
+        MaskOffset = reader.Float("MaskOffset", MaskOffset);
 }
 
 } // namespace Kestrim::Pazzim::Gameplay

@@ -7,6 +7,8 @@ std::mt19937& GameplayRandom() {
     return engine;
 }
 
-void SeedGameplayRandom(uint32_t seed) { GameplayRandom().seed(seed); }
+void SeedGameplayRandom(uint32_t seed) {
+    GameplayRandom().seed(seed);
+}
 
 } // namespace Kestrim::Pazzim::Gameplay

@@ -1,7 +1,8 @@
 #include "gameplay/GameplayServices.h"
 
-#include "engine/core/Log.h"
+#include "app/sound/SoundManager.h"
 #include "engine/resources/Resources.h"
+#include "services/analytics/AnalyticsUtil.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,14 +11,18 @@ namespace Kestrim::Pazzim::Gameplay {
 std::vector<std::string> GameplayServices::Layouts() {
     if (LayoutNames) return LayoutNames();
     std::vector<std::string> names;
-    if (auto doc = Engine::Resources::LoadJson("Gameplay/fields"); doc && doc->is_object() && doc->contains("gameplayFields"))
+    if (auto doc = Engine::Resources::LoadJson("Gameplay/fields");
+        doc && doc->is_object() && doc->contains("gameplayFields"))
         for (const auto& n : (*doc)["gameplayFields"])
             if (n.is_string()) names.push_back(n.get<std::string>());
     return names;
 }
 
 void GameplayServices::Effect(const std::string& name) {
-    if (PlayEffect) PlayEffect(name);
+    if (PlayEffect)
+        PlayEffect(name);
+    else if (auto* sound = Sound::Managers::SoundManager::instance())
+        sound->PlaySFX(name);
 }
 
 void GameplayServices::Event(const std::string& name, const std::map<std::string, std::string>& parameters) {
@@ -25,9 +30,10 @@ void GameplayServices::Event(const std::string& name, const std::map<std::string
         SendEvent(name, parameters);
         return;
     }
-    std::string line = "analytics: " + name;
-    for (const auto& [k, v] : parameters) line += " " + k + "=" + v;
-    Engine::Debug::Log(line);
+    Tamrook::Analytics::Parameters values = Tamrook::Analytics::Parameters::object();
+    for (const auto& [k, v] : parameters)
+        values[k] = v;
+    Tamrook::Analytics::AnalyticsUtil::SendEvent(name, values);
 }
 
 } // namespace Kestrim::Pazzim::Gameplay

@@ -1,27 +1,23 @@
 #pragma once
-// What the field and its rules need from the rest of the game, as replaceable functions: the list
-// of layout names, sound effects, analytics events and the routine runner that outlives screens.
-// The game's start-up points them at the managers; each has a working default until then.
+// What the field and its rules need from the rest of the game: the list of layout names, sound
+// effects and analytics events. Each goes to the game's own service (the layout list of the
+// built-in resources, the sound manager, the analytics road) unless a replacement is set (the UI
+// manager's list; tests that watch what was played or sent).
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
-
-namespace Engine {
-class Behaviour;
-}
 
 namespace Kestrim::Pazzim::Gameplay {
 
 struct GameplayServices {
     // The layouts that exist; default: "gameplayFields" of the built-in "Gameplay/fields".
     static inline std::function<std::vector<std::string>()> LayoutNames;
-    // Plays a sound effect by name; default: none (logged at debug level).
+    // Plays a sound effect by name; default: the sound manager, when there is one.
     static inline std::function<void(const std::string&)> PlayEffect;
-    // Sends an analytics event with text parameters; default: logged.
-    static inline std::function<void(const std::string&, const std::map<std::string, std::string>&)> SendEvent;
-    // The runner of routines that must outlive the screen; default: the rules object itself.
-    static inline std::function<Engine::Behaviour*()> RoutineRunner;
+    // Sends an analytics event with text parameters; default: AnalyticsUtil::SendEvent.
+    static inline std::function<void(const std::string&, const std::map<std::string, std::string>&)>
+        SendEvent;
     // Debug builds: a layout forced for the next puzzle ("none" for no override).
     static inline std::string DebugPreset = "none";
 

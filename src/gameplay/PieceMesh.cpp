@@ -22,8 +22,12 @@ Engine::UI::Image* PieceMesh::EnsureImage() {
     return image;
 }
 
-void PieceMesh::Awake() { EnsureImage()->SetEnabled(enabled()); }
-void PieceMesh::OnEnable() { EnsureImage()->SetEnabled(true); }
+void PieceMesh::Awake() {
+    EnsureImage()->SetEnabled(enabled());
+}
+void PieceMesh::OnEnable() {
+    EnsureImage()->SetEnabled(true);
+}
 void PieceMesh::OnDisable() {
     if (auto* image = image_.get()) image->SetEnabled(false);
 }
@@ -34,7 +38,8 @@ void PieceMesh::SetPropertyBlock(const Engine::MaterialPropertyBlock& block) {
 }
 
 bool PieceMesh::Recompose() {
-    if (!sharedMaterial || !shades) return false;
+    // A block without the shape's place in the atlas (a fresh piece) has nothing to draw yet.
+    if (!sharedMaterial || !shades || !block_.HasVector("_MaskScaleOffset")) return false;
     const Engine::TexturePtr atlas = sharedMaterial->GetTexture("_MaskTex");
     const Engine::TexturePtr picture = sharedMaterial->GetTexture("_PictureTex");
     if (!atlas || !picture || picture->destroyed() || atlas->destroyed()) return false;
@@ -48,18 +53,22 @@ bool PieceMesh::Recompose() {
     const int w = std::max(1, static_cast<int>(std::lround(std::fabs(r.width * s.x) * ppu)));
     const int h = std::max(1, static_cast<int>(std::lround(std::fabs(r.height * s.y) * ppu)));
 
-    const float outline = block_.GetFloat("_OutlineDistance", sharedMaterial->GetFloat("_OutlineDistance", 0));
-    const bool relief = block_.GetFloat("_ReliefDisabled", sharedMaterial->GetFloat("_ReliefDisabled", 0)) != 1;
+    const float outline =
+        block_.GetFloat("_OutlineDistance", sharedMaterial->GetFloat("_OutlineDistance", 0));
+    const bool relief =
+        block_.GetFloat("_ReliefDisabled", sharedMaterial->GetFloat("_ReliefDisabled", 0)) != 1;
     const Engine::Color mask = block_.GetVector("_MaskScaleOffset", {1, 1, 0, 0});
     const Engine::Color area = block_.GetVector("_PictureScaleOffset", {1, 1, 0, 0});
     const Render::ShapeShade& shade = shades->Get(atlas, mask, {w, h, outline * ppu * kOutlineScale, relief});
-    const Engine::Rect region{crop.r + area.b * crop.b, crop.g + area.a * crop.a, area.r * crop.b, area.g * crop.a};
+    const Engine::Rect region{crop.r + area.b * crop.b, crop.g + area.a * crop.a, area.r * crop.b,
+                              area.g * crop.a};
 
     Engine::UI::Image* image = EnsureImage();
     const bool fresh = !look_ || look_->width() != w || look_->height() != h;
     if (fresh) look_ = std::make_shared<Engine::Texture2D>(w, h, Engine::TextureFormat::RGBA32);
     if (!Render::ComposePiece(*picture, region, shade, *look_)) return false;
-    if (fresh || !image->sprite || image->sprite->texture() != look_) image->sprite = Engine::Sprite::Create(look_);
+    if (fresh || !image->sprite || image->sprite->texture() != look_)
+        image->sprite = Engine::Sprite::Create(look_);
     return true;
 }
 

@@ -5,9 +5,18 @@
 namespace Kestrim::Pazzim::Gameplay {
 
 namespace {
-constexpr std::array<std::string_view, PieceTypeCount> kNames = {
-    "Square",      "TriagleUp",       "TriagleDown",       "Circle",      "RectangleVertical", "RectangleHorizontal",
-    "Hexagon",     "Rhomb",           "ParallelogramUp",   "ParallelogramDown", "TrapezoidUp", "TrapezoidDown"};
+constexpr std::array<std::string_view, PieceTypeCount> kNames = {"Square",
+                                                                 "TriagleUp",
+                                                                 "TriagleDown",
+                                                                 "Circle",
+                                                                 "RectangleVertical",
+                                                                 "RectangleHorizontal",
+                                                                 "Hexagon",
+                                                                 "Rhomb",
+                                                                 "ParallelogramUp",
+                                                                 "ParallelogramDown",
+                                                                 "TrapezoidUp",
+                                                                 "TrapezoidDown"};
 // Entry 6 of the touch sprites is used by no type.
 constexpr std::array<int, PieceTypeCount> kTouchEntries = {2, 5, 4, 0, 11, 2, 1, 3, 8, 7, 10, 9};
 } // namespace
@@ -23,6 +32,8 @@ std::optional<PieceType> ParsePieceType(std::string_view name) {
     return std::nullopt;
 }
 
-int TouchSpriteIndex(PieceType type) { return kTouchEntries.at(static_cast<size_t>(type)); }
+int TouchSpriteIndex(PieceType type) {
+    return kTouchEntries.at(static_cast<size_t>(type));
+}
 
 } // namespace Kestrim::Pazzim::Gameplay

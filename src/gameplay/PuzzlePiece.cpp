@@ -1,5 +1,6 @@
 #include "gameplay/PuzzlePiece.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
@@ -8,6 +9,8 @@
 #include "engine/ui/SpriteRenderer.h"
 #include "gameplay/PieceMesh.h"
 #include "gameplay/input/PieceTouchDetector.h"
+
+#include <map>
 
 namespace Kestrim::Pazzim::Gameplay {
 
@@ -20,13 +23,27 @@ constexpr float kParticlesSeconds = 3;
 constexpr float kWiggleStepSeconds = 0.15f;
 constexpr float kWiggleAngles[3] = {7, -10, 0};
 
+// The touch sprites are the same twelve for every piece: load each once while it is in use.
+Engine::SpritePtr TouchSprite(const std::string& reference) {
+    static std::map<std::string, std::weak_ptr<Engine::Sprite>> loaded;
+    auto& slot = loaded[Engine::Application::streamingAssetsPath() + "|" + reference];
+    Engine::SpritePtr sprite = slot.lock();
+    if (!sprite) {
+        sprite = Engine::Resources::LoadSprite(reference);
+        slot = sprite;
+    }
+    return sprite;
+}
+
 float SquaredXY(Engine::Vector3 a, Engine::Vector3 b) {
     const float dx = a.x - b.x, dy = a.y - b.y;
     return dx * dx + dy * dy;
 }
 } // namespace
 
-bool SamePlace(Engine::Vector3 a, Engine::Vector3 b) { return SquaredXY(a, b) < kHomeEpsilon; }
+bool SamePlace(Engine::Vector3 a, Engine::Vector3 b) {
+    return SquaredXY(a, b) < kHomeEpsilon;
+}
 
 bool SamePlaceExactly(Engine::Vector3 a, Engine::Vector3 b) {
     const float dz = a.z - b.z;
@@ -35,14 +52,16 @@ bool SamePlaceExactly(Engine::Vector3 a, Engine::Vector3 b) {
 
 void PuzzlePiece::Deserialize(Engine::TemplateReader& reader) {
     const std::string typeName = reader.String("Type", "Square");
-    if (auto t = ParsePieceType(typeName)) type = *t;
-    else reader.Error("unknown piece type '" + typeName + "'");
+    if (auto t = ParsePieceType(typeName))
+        type = *t;
+    else
+        reader.Error("unknown piece type '" + typeName + "'");
     reader.Ref("TouchDetector", TouchDetector);
     reader.Ref("PieceTouchImage", PieceTouchImage);
     touchablesSprites.clear();
     if (reader.Has("touchablesSprites"))
         for (const std::string& ref : reader.Strings("touchablesSprites")) {
-            Engine::SpritePtr sprite = Engine::Resources::LoadSprite(ref);
+            Engine::SpritePtr sprite = TouchSprite(ref);
             if (!sprite) reader.Error("touch sprite '" + ref + "' cannot be loaded");
             touchablesSprites.push_back(std::move(sprite));
         }
@@ -99,7 +118,8 @@ void PuzzlePiece::WiggleStep(uint64_t generation, int step) {
     if (step == 3) {
         auto callbacks = std::move(wiggleCallbacks_);
         wiggleCallbacks_.clear();
-        for (auto& c : callbacks) c();
+        for (auto& c : callbacks)
+            c();
         return;
     }
     wiggleTween_ = Engine::Tweens::DOLocalRotate(gameObject(), kWiggleAngles[step], kWiggleStepSeconds)
@@ -108,9 +128,13 @@ void PuzzlePiece::WiggleStep(uint64_t generation, int step) {
                        });
 }
 
-bool PuzzlePiece::IsAtHome() const { return SamePlace(PositionOnField, Position); }
+bool PuzzlePiece::IsAtHome() const {
+    return SamePlace(PositionOnField, Position);
+}
 
-bool PuzzlePiece::IsAtHomeExactly() const { return SamePlaceExactly(transform().position(), Position); }
+bool PuzzlePiece::IsAtHomeExactly() const {
+    return SamePlaceExactly(transform().position(), Position);
+}
 
 void PuzzlePiece::SetMeshVisible(bool visible) {
     if (PieceMesh* mesh = PieceMeshRenderer.get()) mesh->SetEnabled(visible);

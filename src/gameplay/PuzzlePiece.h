@@ -31,9 +31,9 @@ inline constexpr float kPieceZ = 100;
 class PuzzlePiece : public Engine::Behaviour {
 public:
     Engine::Ref<PieceTouchDetector> TouchDetector;
-    Engine::Ref<Engine::UI::Image> PieceTouchImage; // in the piece's shape; takes the pointer
+    Engine::Ref<Engine::UI::Image> PieceTouchImage;   // in the piece's shape; takes the pointer
     std::vector<Engine::SpritePtr> touchablesSprites; // the 12 hit-test sprites
-    Engine::Ref<Engine::GameObject> Particles;       // the burst played on lock
+    Engine::Ref<Engine::GameObject> Particles;        // the burst played on lock
     Engine::Ref<PieceMesh> PieceMeshFilter;
     Engine::Ref<PieceMesh> PieceMeshRenderer;
     Engine::Ref<Engine::GameObject> PieceMeshRtransform;

@@ -1,6 +1,7 @@
 #include "gameplay/StandardGameRules.h"
 
 #include "app/Constants.h"
+#include "app/utils/CoroutineManager.h"
 #include "content/records/PlayerPosition.h"
 #include "content/records/PuzzleItemModel.h"
 #include "engine/core/Engine.h"
@@ -19,6 +20,7 @@
 #include "services/analytics/AnalyticsEvent.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Kestrim::Pazzim::Gameplay {
 
@@ -33,7 +35,34 @@ constexpr int kPiecesPerFrame = 5;
 // The hole hides the picture at a free piece's home place.
 constexpr Engine::Color kHoleColor{0.15f, 0.16f, 0.19f, 1};
 
-bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const char* part) {
+    return text.find(part) != std::string::npos;
+}
+
+// The sprite's rectangle in its atlas grown by half the field's mask offset on every side,
+// normalised: (width, height, x, y).
+Engine::Color MaskScaleOffsetFor(const Engine::Sprite& shape, float d) {
+    const Engine::TexturePtr& atlas = shape.texture();
+    const float W = static_cast<float>(atlas->width()), H = static_cast<float>(atlas->height());
+    const Engine::Rect R = shape.rect();
+    return {(R.width + d) / W, (R.height + d) / H, (R.x - d * 0.5f) / W, (R.y - d * 0.5f) / H};
+}
+
+// An instance of the layout template, or null (logged) when it cannot be loaded, built, or holds
+// no pieces.
+GameplayField* InstantiateLayout(const std::string& name) {
+    const Engine::TemplatePtr layout = Engine::Resources::LoadTemplate("Gameplay/" + name);
+    GameObject* root = layout ? layout->Instantiate() : nullptr;
+    auto* field = root ? root->GetComponent<GameplayField>() : nullptr;
+    if (field &&
+        std::none_of(field->Pieces.begin(), field->Pieces.end(), [](const auto& p) { return bool(p); }))
+        field = nullptr;
+    if (!field) {
+        Engine::Debug::LogError("layout '" + name + "' cannot be loaded or has no pieces");
+        if (root) Engine::Object::DestroyImmediate(root);
+    }
+    return field;
+}
 
 void CopyRect(const Engine::RectTransform& from, Engine::RectTransform& to) {
     to.anchorMin = from.anchorMin;
@@ -55,12 +84,6 @@ std::vector<PuzzlePiece*> StandardGameRules::LivePieces() const {
     return out;
 }
 
-Engine::Behaviour* StandardGameRules::Runner() {
-    if (GameplayServices::RoutineRunner)
-        if (Engine::Behaviour* runner = GameplayServices::RoutineRunner()) return runner;
-    return this;
-}
-
 void StandardGameRules::SetProgress(float value) {
     if (GameplayInterface* i = iface.get(); i && i->SetPreloaderProgress) i->SetPreloaderProgress(value);
 }
@@ -69,7 +92,11 @@ bool StandardGameRules::StartGame(Engine::TexturePtr picture, const Models::Puzz
     isGameWin = false;
     heartsCount = 3;
     texture = std::move(picture);
-    Runner()->StartCoroutine(Generate(level.difficulties));
+    // On the shared runner, so that generation does not depend on the screen's own routines.
+    if (auto* runner = Utils::CoroutineManager::instance())
+        runner->StartCoroutine(Generate(level.difficulties));
+    else
+        StartCoroutine(Generate(level.difficulties));
     return false;
 }
 
@@ -81,16 +108,12 @@ GameplayField* StandardGameRules::GetField(const std::string& levelName) {
                                 {{Tamrook::Analytics::AnalyticsEvent::ParameterPresetError, levelName}});
         name = kFallbackLayout;
     }
-    const Engine::TemplatePtr layout = Engine::Resources::LoadTemplate("Gameplay/" + name);
-    if (!layout) {
-        Engine::Debug::LogError("layout '" + name + "' cannot be loaded");
-        return nullptr;
-    }
-    GameObject* root = layout->Instantiate();
-    auto* field = root ? root->GetComponent<GameplayField>() : nullptr;
-    if (root && !field) {
-        Engine::Debug::LogError("layout '" + name + "' has no GameplayField");
-        Engine::Object::DestroyImmediate(root);
+    GameplayField* field = InstantiateLayout(name);
+    if (!field && name != kFallbackLayout) {
+        // A broken layout document is played as the fallback layout rather than not at all.
+        Engine::Debug::LogError("layout '" + name + "' is unusable; playing '" + kFallbackLayout +
+                                "' instead");
+        field = InstantiateLayout(kFallbackLayout);
     }
     return field;
 }
@@ -101,7 +124,8 @@ Engine::Routine StandardGameRules::Generate(std::vector<std::string> difficultie
     SetProgress(0.05f);
 
     const int difficulty = Models::PlayerPosition::CurrentDifficulty();
-    diffName = difficulty >= 0 && difficulty < static_cast<int>(difficulties.size()) ? difficulties[difficulty] : "";
+    diffName =
+        difficulty >= 0 && difficulty < static_cast<int>(difficulties.size()) ? difficulties[difficulty] : "";
     if (Constants::DEBUG_BUILD && GameplayServices::DebugPreset != "none") {
         diffName = GameplayServices::DebugPreset;
         GameplayServices::DebugPreset = "none";
@@ -112,6 +136,7 @@ Engine::Routine StandardGameRules::Generate(std::vector<std::string> difficultie
     GameplayField* field = GetField(diffName);
     if (!field || !area) {
         Engine::Debug::LogError("the field for '" + diffName + "' cannot be built");
+        if (field) Engine::Object::DestroyImmediate(field->gameObject());
         co_return;
     }
     gamePlayField = field;
@@ -130,27 +155,38 @@ Engine::Routine StandardGameRules::Generate(std::vector<std::string> difficultie
     if (GameObject* picture = ui->Picture.get()) {
         picture->transform().Stretch();
         picture->SetSiblingIndex(0);
-        if (auto* image = picture->GetComponent<Engine::UI::Image>(); image && image->sprite &&
-                                                                      image->sprite->texture() == texture)
+        if (auto* image = picture->GetComponent<Engine::UI::Image>();
+            image && image->sprite && image->sprite->texture() == texture)
             crop = image->sprite->rect();
     }
+    if (!texture || texture->destroyed() || !texture->isReadable())
+        Engine::Debug::LogError(
+            "the picture of the field is missing or unreadable; the pieces will show no picture");
     material_->SetTexture("_PictureTex", texture);
     material_->SetVector("_PictureRect", {crop.x, crop.y, crop.width, crop.height});
-    material_->SetFloat("_PixelsPerUnit", std::clamp(Engine::Loop::CanvasScale(), 0.25f, 1.f));
+    // Looks as sharp as the screen shows them, and never finer than the picture itself.
+    const float areaWidth = area->transform().rect().width * area->transform().lossyScale().x;
+    float pixelsPerUnit = std::clamp(Engine::Loop::CanvasScale(), 0.25f, 1.f);
+    if (areaWidth > 0 && crop.width > 0) pixelsPerUnit = std::min(pixelsPerUnit, crop.width / areaWidth);
+    material_->SetFloat("_PixelsPerUnit", std::max(pixelsPerUnit, 0.05f));
 
     const int total = static_cast<int>(pieces.size());
-    for (PuzzlePiece* piece : LivePieces()) {
-        SetUpPiece(piece);
+    const std::vector<Engine::Ref<PuzzlePiece>> toSetUp = pieces;
+    const Engine::Ref<GameplayField> fieldRef(field);
+    for (const Engine::Ref<PuzzlePiece>& ref : toSetUp) {
+        // The field may be released while this routine waits for the end of a frame.
+        if (!self || !fieldRef || !ref) co_return;
+        SetUpPiece(ref.get());
         if (++count % kPiecesPerFrame == 0) {
             SetProgress(0.1f + 0.85f * static_cast<float>(count) / static_cast<float>(total));
-            const Engine::Ref<PuzzlePiece> ref(piece);
             co_await Engine::EndOfFrame{};
-            if (!self || !ref) co_return;
+            if (!self || !fieldRef || !ref) co_return;
         }
-        FinishPieceSetUp(piece);
+        FinishPieceSetUp(ref.get());
     }
 
-    if (Models::PlayerPosition::CurrentMaxMainLevel() < 1 && diffName == kFirstLevelLayout && pieces.size() >= 4)
+    if (Models::PlayerPosition::CurrentMaxMainLevel() < 1 && diffName == kFirstLevelLayout &&
+        pieces.size() >= 4)
         ArrangeFirstLevel();
     else
         Shuffle();
@@ -175,24 +211,20 @@ void StandardGameRules::SetUpPiece(PuzzlePiece* p) {
     GameObject* meshObject = p->PieceMeshRtransform.get();
     if (meshObject) meshObject->transform().localScale = {r.width, r.height, 0};
 
-    // The shape's rectangle in the atlas grown by half the offset on every side, and the piece's
-    // rectangle as a fraction of the field, which is where its part of the picture lies.
+    // The shape's place in the atlas, and the piece's rectangle as a fraction of the field, which
+    // is where its part of the picture lies.
     auto* touch = p->PieceTouchImage.get();
     const Engine::SpritePtr shape = touch ? touch->sprite : nullptr;
-    const GameplayField* field = gamePlayField.get();
-    const float d = field->MaskOffset;
-    p->MaterialPropBlock.SetFloat("_OutlineDistance", field->OutlineWidth);
+    p->MaterialPropBlock.SetFloat("_OutlineDistance", gamePlayField->OutlineWidth);
     if (shape && shape->texture()) {
-        const Engine::TexturePtr& atlas = shape->texture();
-        material_->SetTexture("_MaskTex", atlas);
-        const float W = static_cast<float>(atlas->width()), H = static_cast<float>(atlas->height());
-        const Engine::Rect R = shape->rect();
-        p->MaterialPropBlock.SetVector("_MaskScaleOffset", {(R.width + d) / W, (R.height + d) / H,
-                                                            (R.x - d * 0.5f) / W, (R.y - d * 0.5f) / H});
+        material_->SetTexture("_MaskTex", shape->texture());
+        p->MaterialPropBlock.SetVector("_MaskScaleOffset",
+                                       MaskScaleOffsetFor(*shape, gamePlayField->MaskOffset));
     }
     const auto& t = p->transform();
-    p->MaterialPropBlock.SetVector("_PictureScaleOffset", {t.anchorMax.x - t.anchorMin.x, t.anchorMax.y - t.anchorMin.y,
-                                                           t.anchorMin.x, t.anchorMin.y});
+    p->MaterialPropBlock.SetVector(
+        "_PictureScaleOffset",
+        {t.anchorMax.x - t.anchorMin.x, t.anchorMax.y - t.anchorMin.y, t.anchorMin.x, t.anchorMin.y});
     if (PieceMesh* mesh = p->PieceMeshRenderer.get()) {
         mesh->sharedMaterial = material_;
         mesh->shades = shades_;
@@ -209,8 +241,6 @@ void StandardGameRules::MakeHole(PuzzlePiece* p) {
     CopyRect(p->transform(), hole->transform());
     hole->SetAsFirstSibling();
     auto* image = hole->AddComponent<Engine::UI::Image>();
-    image->sprite = touch->sprite;
-    image->color = kHoleColor;
     image->raycastTarget = false;
 
     // The mask keeps the width of the piece; its height follows the piece on square and circle
@@ -222,10 +252,23 @@ void StandardGameRules::MakeHole(PuzzlePiece* p) {
     const float unitsH = s ? s->size().y / s->pixelsPerUnit() : maskScale;
     const float sx = r.width / maskScale;
     float sy = sx;
-    if (Contains(diffName, "square") || Contains(diffName, "circle")) sy = r.height / maskScale;
-    else if (Contains(diffName, "hex")) sy = sx * 1.01f;
-    hole->transform().localScale = {r.width > 0 ? unitsW * sx / r.width : 1, r.height > 0 ? unitsH * sy / r.height : 1, 1};
+    if (Contains(diffName, "square") || Contains(diffName, "circle"))
+        sy = r.height / maskScale;
+    else if (Contains(diffName, "hex"))
+        sy = sx * 1.01f;
+    hole->transform().localScale = {r.width > 0 ? unitsW * sx / r.width : 1,
+                                    r.height > 0 ? unitsH * sy / r.height : 1, 1};
     p->hole = hole;
+
+    // Drawn from its own texture at screen size: one per shape, shared by the places of that shape.
+    if (s && s->texture()) {
+        const float ppu = material_->GetFloat("_PixelsPerUnit", 1);
+        const Engine::Vector3 scale = hole->transform().lossyScale();
+        const int w = std::max(1, static_cast<int>(std::lround(std::fabs(r.width * scale.x) * ppu)));
+        const int h = std::max(1, static_cast<int>(std::lround(std::fabs(r.height * scale.y) * ppu)));
+        image->sprite = Engine::Sprite::Create(shades_->Silhouette(
+            s->texture(), MaskScaleOffsetFor(*s, gamePlayField->MaskOffset), w, h, kHoleColor));
+    }
 }
 
 void StandardGameRules::FinishPieceSetUp(PuzzlePiece* p) {
@@ -259,8 +302,10 @@ void StandardGameRules::Shuffle() {
             return false;
         };
         if (shape.size() > 1)
-            while (keepsPlace()) std::shuffle(drawn.begin(), drawn.end(), rng);
-        for (size_t i = 0; i < shape.size(); ++i) shape[i]->PositionOnField = drawn[i]->transform().position();
+            while (keepsPlace())
+                std::shuffle(drawn.begin(), drawn.end(), rng);
+        for (size_t i = 0; i < shape.size(); ++i)
+            shape[i]->PositionOnField = drawn[i]->transform().position();
         for (PuzzlePiece* p : shape) {
             p->transform().SetPosition(p->PositionOnField);
             if (p->IsAtHome()) p->LockTouches();
@@ -286,13 +331,34 @@ void StandardGameRules::SortPieces() {
     }
 }
 
+void StandardGameRules::LateUpdate() {
+    UpdateHoleVisibility();
+}
+
+void StandardGameRules::UpdateHoleVisibility() {
+    const std::vector<PuzzlePiece*> all = LivePieces();
+    for (PuzzlePiece* owner : all) {
+        GameObject* hole = owner->hole.get();
+        if (!hole || !hole->activeSelf()) continue;
+        bool covered = false;
+        for (const PuzzlePiece* q : all)
+            if (SamePlace(q->transform().position(), owner->Position) &&
+                SamePlace(q->PositionOnField, owner->Position) && q->transform().localRotation == 0) {
+                covered = true;
+                break;
+            }
+        if (auto* image = hole->GetComponent<Engine::UI::Image>()) image->SetEnabled(!covered);
+    }
+}
+
 void StandardGameRules::SetCallbacks(std::function<void(PuzzlePiece*)> callback) {
     for (PuzzlePiece* p : LivePieces())
         if (auto* detector = p->TouchDetector.get()) detector->SetCallback(callback);
 }
 
 void StandardGameRules::ReleasePieces() {
-    for (PuzzlePiece* p : LivePieces()) Engine::Object::DestroyImmediate(p->gameObject());
+    for (PuzzlePiece* p : LivePieces())
+        Engine::Object::DestroyImmediate(p->gameObject());
     pieces.clear();
     if (GameplayField* f = gamePlayField.get()) Engine::Object::DestroyImmediate(f->gameObject());
     gamePlayField = nullptr;

@@ -2,6 +2,7 @@
 // The rules of a picture puzzle: builds the field for a picture (layout, piece looks, holes,
 // shuffle) over several frames, then turns drags and drops into trades, returns and locks, counts
 // moves and hearts, and reports the win once.
+#include "app/Constants.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/render/Material.h"
@@ -25,6 +26,7 @@ class PuzzlePiece;
 class StandardGameRules : public Engine::Behaviour {
 public:
     static inline bool DebugFixPieces = false; // debug builds: drops never lock pieces
+    static bool DebugFixActive() { return Constants::DEBUG_BUILD && DebugFixPieces; }
 
     Engine::Event<bool> OnPieceDragging;
     Engine::Event<bool> OnGameProcessing;
@@ -71,10 +73,20 @@ public:
     int GetPiecesOnRightPlacesCount() const;
     int GetProgressPercentage() const;
 
+    // Hints and saving.
+    void UseHintPuzzles(std::function<void(bool)> OnResult);
+    bool SaveGame(bool onlyProgress);
+
     // Pieces in list order that still exist.
     std::vector<PuzzlePiece*> LivePieces() const;
 
+protected:
+    void LateUpdate() override;
+
 private:
+    // A hole shows only while no piece rests on its place: the same-shaped piece standing there
+    // hides it completely, so drawing it would only cost time.
+    void UpdateHoleVisibility();
     void SetProgress(float value);
     void SetUpPiece(PuzzlePiece* piece);
     void FinishPieceSetUp(PuzzlePiece* piece);
@@ -83,9 +95,9 @@ private:
     void ArrangeFirstLevel();
     void WiggleShowingMesh(PuzzlePiece* piece, std::function<void()> done = {});
     PuzzlePiece* NearestOther(PuzzlePiece* dropped) const;
-    void FinishTrade(PuzzlePiece* dropped, PuzzlePiece* target, Engine::Vector3 droppedFrom, Engine::Vector3 targetFrom);
+    void FinishTrade(PuzzlePiece* dropped, PuzzlePiece* target, Engine::Vector3 droppedFrom,
+                     Engine::Vector3 targetFrom);
     void UndoTrade(PuzzlePiece* dropped, PuzzlePiece* target);
-    Engine::Behaviour* Runner();
 
     Engine::MaterialPtr material_; // shared by the pieces of the field
     Render::ShadeCachePtr shades_;

@@ -1,5 +1,4 @@
 // The moves of StandardGameRules: drag steps, drops, trades, returns, the lives penalty and the win.
-#include "app/Constants.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "gameplay/GameplayInterface.h"
@@ -19,8 +18,6 @@ namespace {
 constexpr float kMoveSeconds = 0.4f;
 constexpr float kReachOfDiagonal = 0.35f;
 constexpr float kWinZoomSeconds = 1;
-
-bool DebugFix() { return Constants::DEBUG_BUILD && StandardGameRules::DebugFixPieces; }
 } // namespace
 
 void StandardGameRules::WiggleShowingMesh(PuzzlePiece* piece, std::function<void()> done) {
@@ -68,17 +65,19 @@ void StandardGameRules::DropPiece(PuzzlePiece* dropped, float, float) {
     PuzzlePiece* target = NearestOther(dropped);
     const Engine::Rect r = dropped->transform().rect();
     const float reach = kReachOfDiagonal * std::sqrt(r.width * r.width + r.height * r.height);
-    const float distance =
-        target ? Engine::Vector2::Distance(dropped->transform().localPosition(), target->transform().localPosition())
-               : std::numeric_limits<float>::infinity();
+    const float distance = target ? Engine::Vector2::Distance(dropped->transform().localPosition(),
+                                                              target->transform().localPosition())
+                                  : std::numeric_limits<float>::infinity();
     if (distance >= reach) {
         PlacePiece(dropped);
         OnGameProcessing(false);
         return;
     }
     if (target->type != dropped->type) {
-        if (target->IsAtHome()) WiggleShowingMesh(target);
-        else target->AnimateRotate();
+        if (target->IsAtHome())
+            WiggleShowingMesh(target);
+        else
+            target->AnimateRotate();
         PlacePiece(dropped);
         OnGameProcessing(false);
         return;
@@ -101,13 +100,14 @@ void StandardGameRules::DropPiece(PuzzlePiece* dropped, float, float) {
         });
 }
 
-void StandardGameRules::FinishTrade(PuzzlePiece* dropped, PuzzlePiece* target, Vector3 droppedFrom, Vector3 targetFrom) {
+void StandardGameRules::FinishTrade(PuzzlePiece* dropped, PuzzlePiece* target, Vector3 droppedFrom,
+                                    Vector3 targetFrom) {
     SortPieces();
     dropped->transform().SetPosition(targetFrom);
     target->transform().SetPosition(droppedFrom);
     dropped->PositionOnField = dropped->transform().position();
     target->PositionOnField = target->transform().position();
-    if (DebugFix()) return;
+    if (DebugFixActive()) return;
 
     const bool droppedHome = dropped->IsAtHome(), targetHome = target->IsAtHome();
     if (droppedHome) {
@@ -115,8 +115,10 @@ void StandardGameRules::FinishTrade(PuzzlePiece* dropped, PuzzlePiece* target, V
         dropped->LockTouches();
     }
     if (targetHome) target->LockTouches();
-    if (!droppedHome && !targetHome && isForLives) UndoTrade(dropped, target);
-    else OnGameProcessing(false);
+    if (!droppedHome && !targetHome && isForLives)
+        UndoTrade(dropped, target);
+    else
+        OnGameProcessing(false);
     CheckWin();
 }
 
@@ -126,13 +128,14 @@ void StandardGameRules::UndoTrade(PuzzlePiece* dropped, PuzzlePiece* target) {
                             t = Ref<PuzzlePiece>(target)] {
         if (!self || !d || !t) return;
         Engine::Tweens::DOMove(d->gameObject(), t->PositionOnField, kMoveSeconds);
-        Engine::Tweens::DOMove(t->gameObject(), d->PositionOnField, kMoveSeconds).OnComplete([this, self, d, t] {
-            if (!self || !d || !t) return;
-            d->PositionOnField = d->transform().position();
-            t->PositionOnField = t->transform().position();
-            --heartsCount;
-            OnGameProcessing(false);
-        });
+        Engine::Tweens::DOMove(t->gameObject(), d->PositionOnField, kMoveSeconds)
+            .OnComplete([this, self, d, t] {
+                if (!self || !d || !t) return;
+                d->PositionOnField = d->transform().position();
+                t->PositionOnField = t->transform().position();
+                --heartsCount;
+                OnGameProcessing(false);
+            });
     });
 }
 
@@ -143,7 +146,7 @@ void StandardGameRules::PlacePiece(PuzzlePiece* piece) {
             PuzzlePiece* p = ref.get();
             if (!self || !p) return;
             p->transform().SetPosition(p->PositionOnField);
-            if (!DebugFix() && p->IsAtHome()) {
+            if (!DebugFixActive() && p->IsAtHome()) {
                 OnPiecePlaced();
                 p->LockTouches();
             }
@@ -169,14 +172,16 @@ bool StandardGameRules::CheckWin() {
 
 int StandardGameRules::GetPiecesOnRightPlacesCount() const {
     int count = 0;
-    for (PuzzlePiece* p : LivePieces()) count += p->IsAtHome() ? 1 : 0;
+    for (PuzzlePiece* p : LivePieces())
+        count += p->IsAtHome() ? 1 : 0;
     return count;
 }
 
 int StandardGameRules::GetProgressPercentage() const {
     const auto all = LivePieces();
     if (all.empty()) return 0;
-    return static_cast<int>(100.f * static_cast<float>(GetPiecesOnRightPlacesCount()) / static_cast<float>(all.size()));
+    return static_cast<int>(100.f * static_cast<float>(GetPiecesOnRightPlacesCount()) /
+                            static_cast<float>(all.size()));
 }
 
 } // namespace Kestrim::Pazzim::Gameplay

@@ -29,7 +29,9 @@ void PieceTouchDetector::OnPointerDown(PointerEventData& e) {
     Signal();
 }
 
-void PieceTouchDetector::OnBeginDrag(PointerEventData& e) { OnDrag(e); }
+void PieceTouchDetector::OnBeginDrag(PointerEventData& e) {
+    OnDrag(e);
+}
 
 void PieceTouchDetector::OnDrag(PointerEventData& e) {
     PuzzlePiece* piece = Piece.get();

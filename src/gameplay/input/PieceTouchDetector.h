@@ -20,7 +20,7 @@ class PieceTouchDetector : public Engine::Behaviour,
                            public Engine::UI::IDragHandler,
                            public Engine::UI::IEndDragHandler {
 public:
-    static inline bool LOCK = false;                               // all piece input is ignored
+    static inline bool LOCK = false;                                 // all piece input is ignored
     static inline Engine::Ref<GameplayInputInterpreter> interpreter; // the screen's interpreter
 
     Engine::Ref<PuzzlePiece> Piece;

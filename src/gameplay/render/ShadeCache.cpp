@@ -13,4 +13,27 @@ const ShapeShade& ShadeCache::Get(const Engine::TexturePtr& atlas, Engine::Color
     return it->second;
 }
 
+Engine::TexturePtr ShadeCache::Silhouette(const Engine::TexturePtr& atlas, Engine::Color so, int width,
+                                          int height, Engine::Color color) {
+    const Key key{atlas.get(), so.r, so.g, so.b, so.a, width, height, color.r + color.g * 3 + color.b * 7,
+                  false};
+    auto& texture = silhouettes_[key];
+    if (texture) return texture;
+    const ShapeShade& shade = Get(atlas, so, {width, height, 0, false});
+    texture =
+        std::make_shared<Engine::Texture2D>(shade.width(), shade.height(), Engine::TextureFormat::RGBA32);
+    const Engine::Color32 c{static_cast<uint8_t>(color.r * 255), static_cast<uint8_t>(color.g * 255),
+                            static_cast<uint8_t>(color.b * 255), 255};
+    auto px = texture->GetRawTextureDataMutable();
+    const auto& coverage = shade.coverage();
+    for (size_t i = 0; i < coverage.size(); ++i) {
+        px[i * 4] = c.r;
+        px[i * 4 + 1] = c.g;
+        px[i * 4 + 2] = c.b;
+        px[i * 4 + 3] = static_cast<uint8_t>(coverage[i] * c.a / 255);
+    }
+    texture->Apply(false);
+    return texture;
+}
+
 } // namespace Kestrim::Pazzim::Gameplay::Render

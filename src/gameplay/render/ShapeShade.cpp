@@ -13,9 +13,12 @@ float AlphaAt(const Engine::Texture2D& t, int x, int y) {
     const int bpp = Engine::Texture2D::BytesPerPixel(t.format());
     const size_t i = (static_cast<size_t>(y) * t.width() + x) * bpp;
     switch (t.format()) {
-    case Engine::TextureFormat::RGBA32: return data[i + 3] / 255.f;
-    case Engine::TextureFormat::Alpha8: return data[i] / 255.f;
-    case Engine::TextureFormat::RGB24: return 1.f;
+    case Engine::TextureFormat::RGBA32:
+        return data[i + 3] / 255.f;
+    case Engine::TextureFormat::Alpha8:
+        return data[i] / 255.f;
+    case Engine::TextureFormat::RGB24:
+        return 1.f;
     }
     return 0;
 }
@@ -33,19 +36,22 @@ float SampleAlpha(const Engine::Texture2D& t, float u, float v) {
 std::vector<float> InsideDistance(const std::vector<uint8_t>& coverage, int w, int h) {
     constexpr float kInf = 1e9f, kDiag = 1.41421356f;
     std::vector<float> d(coverage.size());
-    for (size_t i = 0; i < d.size(); ++i) d[i] = coverage[i] >= 128 ? kInf : 0;
+    for (size_t i = 0; i < d.size(); ++i)
+        d[i] = coverage[i] >= 128 ? kInf : 0;
     auto at = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h ? 0.f : d[y * w + x]; };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             float& v = d[y * w + x];
             if (v == 0) continue;
-            v = std::min({v, at(x - 1, y) + 1, at(x, y - 1) + 1, at(x - 1, y - 1) + kDiag, at(x + 1, y - 1) + kDiag});
+            v = std::min(
+                {v, at(x - 1, y) + 1, at(x, y - 1) + 1, at(x - 1, y - 1) + kDiag, at(x + 1, y - 1) + kDiag});
         }
     for (int y = h - 1; y >= 0; --y)
         for (int x = w - 1; x >= 0; --x) {
             float& v = d[y * w + x];
             if (v == 0) continue;
-            v = std::min({v, at(x + 1, y) + 1, at(x, y + 1) + 1, at(x + 1, y + 1) + kDiag, at(x - 1, y + 1) + kDiag});
+            v = std::min(
+                {v, at(x + 1, y) + 1, at(x, y + 1) + 1, at(x + 1, y + 1) + kDiag, at(x - 1, y + 1) + kDiag});
         }
     // Pixels half covered sit on the edge itself.
     for (size_t i = 0; i < d.size(); ++i)
@@ -68,7 +74,8 @@ ShapeShade ShapeShade::Build(const Engine::Texture2D& atlas, Engine::Rect g, con
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const float u = g.x + (x + 0.5f) * g.width / w, v = g.y + (y + 0.5f) * g.height / h;
-            s.coverage_[y * w + x] = static_cast<uint8_t>(std::lround(std::clamp(SampleAlpha(atlas, u, v), 0.f, 1.f) * 255));
+            s.coverage_[y * w + x] =
+                static_cast<uint8_t>(std::lround(std::clamp(SampleAlpha(atlas, u, v), 0.f, 1.f) * 255));
         }
 
     const std::vector<float> d = InsideDistance(s.coverage_, w, h);

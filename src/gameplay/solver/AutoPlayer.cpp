@@ -33,8 +33,10 @@ void AutoPlayer::Update() {
         if (idleFrames_ < kSettleFrames) return;
         idleFrames_ = 0;
         drag_ = wrongMoves > 0 ? WrongDrag(*rules) : std::nullopt;
-        if (drag_) --wrongMoves;
-        else drag_ = NextDrag(*rules);
+        if (drag_)
+            --wrongMoves;
+        else
+            drag_ = NextDrag(*rules);
         if (!drag_) {
             stuck = true;
             return;
@@ -46,7 +48,8 @@ void AutoPlayer::Update() {
     ++step_;
     if (step_ <= stepsPerDrag) {
         const float t = static_cast<float>(step_) / static_cast<float>(stepsPerDrag);
-        Engine::Input::PushPointer({pointerId, Engine::Vector2::Lerp(drag_->from, drag_->to, t), Engine::PointerPhase::Move});
+        Engine::Input::PushPointer(
+            {pointerId, Engine::Vector2::Lerp(drag_->from, drag_->to, t), Engine::PointerPhase::Move});
         return;
     }
     Engine::Input::PushPointer({pointerId, drag_->to, Engine::PointerPhase::Up});

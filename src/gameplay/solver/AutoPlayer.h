@@ -16,13 +16,13 @@ namespace Kestrim::Pazzim::Gameplay::Solver {
 class AutoPlayer : public Engine::Behaviour {
 public:
     Engine::Ref<StandardGameRules> rules;
-    int wrongMoves = 0;     // wrong trades to make before solving
-    int pointerId = 1;      // the finger it uses (touch 0)
-    int stepsPerDrag = 8;   // pointer moves between down and up, one per frame
+    int wrongMoves = 0;   // wrong trades to make before solving
+    int pointerId = 1;    // the finger it uses (touch 0)
+    int stepsPerDrag = 8; // pointer moves between down and up, one per frame
     int dragsDone = 0;
-    bool stuck = false;     // no move was possible before the win
+    bool stuck = false; // no move was possible before the win
 
-    bool finished() const;  // won, or stuck
+    bool finished() const; // won, or stuck
 
 protected:
     void Update() override;

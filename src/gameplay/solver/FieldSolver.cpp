@@ -8,10 +8,14 @@
 namespace Kestrim::Pazzim::Gameplay::Solver {
 
 namespace {
-Engine::Vector2 Where(const PuzzlePiece* p) { return WorldToScreen(p->transform().position()); }
+Engine::Vector2 Where(const PuzzlePiece* p) {
+    return WorldToScreen(p->transform().position());
+}
 } // namespace
 
-Engine::Vector2 WorldToScreen(Engine::Vector2 world) { return Engine::Loop::CanvasToScreen(world); }
+Engine::Vector2 WorldToScreen(Engine::Vector2 world) {
+    return Engine::Loop::CanvasToScreen(world);
+}
 
 std::optional<Drag> NextDrag(const StandardGameRules& rules) {
     const auto pieces = rules.LivePieces();
@@ -31,7 +35,8 @@ std::optional<Drag> WrongDrag(const StandardGameRules& rules) {
         for (const PuzzlePiece* b : pieces) {
             if (b == a || b->type != a->type || b->IsAtHome()) continue;
             // After the trade a stands on b's place and b on a's.
-            if (SamePlace(b->PositionOnField, a->Position) || SamePlace(a->PositionOnField, b->Position)) continue;
+            if (SamePlace(b->PositionOnField, a->Position) || SamePlace(a->PositionOnField, b->Position))
+                continue;
             return Drag{Where(a), Where(b)};
         }
     }

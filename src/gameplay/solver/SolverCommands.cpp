@@ -14,11 +14,14 @@ using nlohmann::json;
 
 StandardGameRules* FindRules() {
     for (const auto& root : Engine::SceneManager::roots())
-        if (auto* rules = root->GetComponentInChildren<StandardGameRules>(); rules && rules->isGameStarted) return rules;
+        if (auto* rules = root->GetComponentInChildren<StandardGameRules>(); rules && rules->isGameStarted)
+            return rules;
     return nullptr;
 }
 
-json Point(Engine::Vector2 p) { return json::array({p.x, p.y}); }
+json Point(Engine::Vector2 p) {
+    return json::array({p.x, p.y});
+}
 } // namespace
 
 void RegisterSolverCommands() {
@@ -37,7 +40,9 @@ void RegisterSolverCommands() {
         return [wrong, maxFrames, player = Engine::Ref<AutoPlayer>()](const json&, int frame) mutable {
             StandardGameRules* rules = FindRules();
             if (!player) {
-                if (!rules) return frame < 600 ? Outcome::Wait() : Outcome::Fail("notFound", "no field is being played");
+                if (!rules)
+                    return frame < 600 ? Outcome::Wait()
+                                       : Outcome::Fail("notFound", "no field is being played");
                 player = rules->gameObject()->AddComponent<AutoPlayer>();
                 player->rules = rules;
                 player->wrongMoves = wrong;
@@ -50,7 +55,8 @@ void RegisterSolverCommands() {
                                  {"drags", player->dragsDone},
                                  {"hearts", rules ? rules->heartsCount : 0}};
             Engine::Object::Destroy(player.get());
-            return won ? Outcome::Done(result) : Outcome::Fail("failed", "no move was possible: " + result.dump());
+            return won ? Outcome::Done(result)
+                       : Outcome::Fail("failed", "no move was possible: " + result.dump());
         };
     });
 }

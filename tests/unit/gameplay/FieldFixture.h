@@ -34,7 +34,8 @@ inline void RegisterFieldComponents() {
     if (!Engine::ComponentRegistry::Has("Image")) Engine::ComponentRegistry::Add<Engine::UI::Image>("Image");
     if (!Engine::ComponentRegistry::Has("SortingGroup"))
         Engine::ComponentRegistry::Add<Engine::UI::SortingGroup>("SortingGroup");
-    if (!Engine::ComponentRegistry::Has("ParticleBurst")) Engine::ComponentRegistry::Add<InertBurst>("ParticleBurst");
+    if (!Engine::ComponentRegistry::Has("ParticleBurst"))
+        Engine::ComponentRegistry::Add<InertBurst>("ParticleBurst");
 }
 
 // Red grows to the right, green upwards: a texel's colour tells where it is.
@@ -70,6 +71,8 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
+        // The rules need no drawing; frames without a back end keep the tests quick.
+        Engine::Loop::SetBackend(nullptr);
         RegisterFieldComponents();
         Kestrim::Pazzim::Models::PlayerPosition::SetCurrentMaxMainLevel(1);
         Kestrim::Pazzim::Models::PlayerPosition::SetCurrentDifficulty(0);
@@ -77,7 +80,8 @@ protected:
         G::PieceTouchDetector::LOCK = false;
         G::StandardGameRules::DebugFixPieces = false;
         G::GameplayServices::PlayEffect = [this](const std::string& n) { events.effects.push_back(n); };
-        G::GameplayServices::SendEvent = [this](const std::string& n, const std::map<std::string, std::string>& p) {
+        G::GameplayServices::SendEvent = [this](const std::string& n,
+                                                const std::map<std::string, std::string>& p) {
             events.analytics.emplace_back(n, p);
         };
     }
@@ -96,7 +100,8 @@ protected:
         rules->OnPiecePlaced.Add([this] { ++events.placed; });
         rules->OnGameWin.Add([this] { ++events.wins; });
         rules->OnGameStarted.Add([this](bool) { ++events.started; });
-        rules->OnGameProcessing.Add([this](bool p) { ++(p ? events.processingTrue : events.processingFalse); });
+        rules->OnGameProcessing.Add(
+            [this](bool p) { ++(p ? events.processingTrue : events.processingFalse); });
         rules->OnPieceDragging.Add([this](bool d) { ++(d ? events.draggingTrue : events.draggingFalse); });
         picture = PositionPicture();
         G::SetPicture(scene, picture);
@@ -104,7 +109,8 @@ protected:
         level.difficulties = {layout, layout, layout};
         rules->StartGame(picture, level);
         rules->SetIsForLives(lives);
-        for (int i = 0; i < 300 && !rules->isGameStarted; ++i) Frames(1);
+        for (int i = 0; i < 300 && !rules->isGameStarted; ++i)
+            Frames(1);
         ASSERT_TRUE(rules->isGameStarted) << layout;
     }
 

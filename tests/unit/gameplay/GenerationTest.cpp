@@ -1,6 +1,7 @@
 // Field generation: layout lookup, progress, the shuffle, the first level, piece looks.
 #include "FieldFixture.h"
 
+#include "app/utils/CoroutineManager.h"
 #include "engine/resources/Resources.h"
 #include "gameplay/GameplayField.h"
 #include "gameplay/PieceMesh.h"
@@ -22,7 +23,8 @@ TEST_P(ShuffleTest, EveryShapeIsDeranged) {
         G::SeedGameplayRandom(seed);
         Start(GetParam());
         std::map<G::PieceType, int> perShape;
-        for (auto* p : Pieces()) ++perShape[p->type];
+        for (auto* p : Pieces())
+            ++perShape[p->type];
         std::set<std::pair<float, float>> taken;
         for (auto* p : Pieces()) {
             if (perShape[p->type] > 1) {
@@ -47,15 +49,17 @@ TEST_P(ShuffleTest, EveryShapeIsDeranged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, ShuffleTest,
-                         ::testing::Values("square34", "circle45", "triangle33", "rectv33", "recth24", "hex34",
-                                           "rhomb35", "para33", "trap35", "mix_grand", "mix_rhomb_tiles"));
+                         ::testing::Values("square34", "circle45", "triangle33", "rectv33", "recth24",
+                                           "hex34", "rhomb35", "para33", "trap35", "mix_grand",
+                                           "mix_rhomb_tiles"));
 
 TEST_F(FieldTest, ProgressIsReportedEveryFifthPieceOfTwelve) {
     Start("square34");
     ASSERT_EQ(Pieces().size(), 12u);
     const std::vector<float> expected = {0.05f, 0.1f + 0.85f * 5 / 12, 0.1f + 0.85f * 10 / 12, 1.f};
     ASSERT_EQ(progress.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) EXPECT_FLOAT_EQ(progress[i], expected[i]);
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_FLOAT_EQ(progress[i], expected[i]);
 }
 
 TEST_F(FieldTest, GenerationSpreadsOverFramesAndStartsAfterHalfASecond) {
@@ -151,7 +155,8 @@ TEST_F(FieldTest, OutlineAndReliefGoAwayWhenAPieceLocks) {
     const Engine::TexturePtr look = mesh->look();
     const int y = look->height() / 2;
     int x = 0;
-    while (x < look->width() && look->GetPixel(x, y).a < 200) ++x;
+    while (x < look->width() && look->GetPixel(x, y).a < 200)
+        ++x;
     const Engine::Color32 edge = look->GetPixel(x, y);
     EXPECT_GT(edge.b, 200) << "the outline is light; the picture's blue is 128 everywhere";
     p->LockTouches();
@@ -172,7 +177,8 @@ protected:
         previous = Engine::Application::streamingAssetsPath();
         namespace fs = std::filesystem;
         fs::create_directories(data.Path() + "/Resources");
-        fs::copy(previous + "/Resources/Sprites", data.Path() + "/Resources/Sprites", fs::copy_options::recursive);
+        fs::copy(previous + "/Resources/Sprites", data.Path() + "/Resources/Sprites",
+                 fs::copy_options::recursive);
         auto square22 = Engine::Resources::LoadJson("Gameplay/square22");
         ASSERT_TRUE(square22);
         // Three squares and one circle: the circle is alone in its shape.
@@ -185,8 +191,10 @@ protected:
         TestSupport::TempFolder::Write(data.File("Resources/Gameplay/lonely_circle.json"), square22->dump());
         TestSupport::TempFolder::Write(data.File("Resources/Gameplay/square34.json"),
                                        Engine::Resources::LoadText("Gameplay/square34").value_or(""));
+        TestSupport::TempFolder::Write(data.File("Resources/Gameplay/broken.json"),
+                                       R"({"name": "broken", "children": [)");
         TestSupport::TempFolder::Write(data.File("Resources/Gameplay/fields.json"),
-                                       R"({"gameplayFields":["lonely_circle","square34"]})");
+                                       R"({"gameplayFields":["lonely_circle","square34","broken"]})");
         Engine::Application::SetStreamingAssetsPath(data.Path());
     }
     void TearDown() override {
@@ -203,9 +211,17 @@ TEST_F(CustomLayoutTest, TheOnlyPieceOfAShapeIsLockedAtGenerationAndCountsAsPlac
     EXPECT_TRUE(p[3]->IsAtHome());
     EXPECT_FALSE(p[3]->meshVisible());
     EXPECT_FALSE(p[3]->hole->activeSelf());
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(p[i]->IsAtHome());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(p[i]->IsAtHome());
     EXPECT_EQ(rules->GetPiecesOnRightPlacesCount(), 1);
     EXPECT_EQ(rules->GetProgressPercentage(), 25);
+}
+
+TEST_F(CustomLayoutTest, ABrokenLayoutIsPlayedAsTheFallbackLayout) {
+    Start("broken");
+    EXPECT_EQ(rules->gamePlayField->gameObject()->name(), "square34");
+    EXPECT_EQ(Pieces().size(), 12u);
+    EXPECT_TRUE(events.analytics.empty()) << "the name is known: no preset error";
 }
 
 TEST_F(FieldTest, ReleaseKeepsOnlyTheBundledFirstLevelPicture) {
@@ -220,6 +236,52 @@ TEST_F(FieldTest, ReleaseKeepsOnlyTheBundledFirstLevelPicture) {
         EXPECT_TRUE(rules->pieces.empty());
         EXPECT_FALSE(rules->gamePlayField);
     }
+}
+
+} // namespace GameplayTests
+
+namespace GameplayTests {
+
+// Generation runs on the shared routine runner: switching the screen's object off does not stop it.
+TEST_F(FieldTest, GenerationOutlivesTheScreensOwnRoutines) {
+    Engine::GameObject* runnerObject = Engine::GameObject::Create("CoroutineManager");
+    auto* runner = runnerObject->AddComponent<Kestrim::Utils::CoroutineManager>();
+    Frames(1);
+    scene = G::CreateFieldScene();
+    rules = scene.rules;
+    picture = PositionPicture();
+    G::SetPicture(scene, picture);
+    Kestrim::Pazzim::Models::PuzzleItemModel level;
+    level.difficulties = {"square34"};
+    rules->StartGame(picture, level);
+    EXPECT_EQ(runner->CoroutineRunningCount(), 1);
+    rules->SetEnabled(false);
+    Frames(60);
+    EXPECT_TRUE(rules->isGameStarted);
+    EXPECT_EQ(Pieces().size(), 12u);
+}
+
+} // namespace GameplayTests
+
+namespace GameplayTests {
+
+// Releasing the field while it is still being built ends the generation quietly.
+TEST_F(FieldTest, ReleasingDuringGenerationStopsIt) {
+    scene = G::CreateFieldScene();
+    rules = scene.rules;
+    rules->OnGameStarted.Add([this](bool) { ++events.started; });
+    picture = PositionPicture();
+    G::SetPicture(scene, picture);
+    Kestrim::Pazzim::Models::PuzzleItemModel level;
+    level.difficulties = {"circle68"};
+    rules->StartGame(picture, level);
+    Frames(2);
+    ASSERT_FALSE(rules->isGameStarted);
+    rules->ReleasePieces();
+    Frames(60);
+    EXPECT_FALSE(rules->isGameStarted);
+    EXPECT_EQ(events.started, 0);
+    EXPECT_TRUE(rules->pieces.empty());
 }
 
 } // namespace GameplayTests

@@ -41,12 +41,17 @@ struct TradeCase {
     int placedEvents;
 };
 
+void PrintTo(const TradeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class TradeTest : public SwapTest, public ::testing::WithParamInterface<TradeCase> {};
 
 TEST_P(TradeTest, PiecesExchangePlacesAndOnlyHomeComersLock) {
     const TradeCase c = GetParam();
     Begin();
-    const Engine::Vector3 droppedFrom = p[c.dropped]->PositionOnField, targetFrom = p[c.target]->PositionOnField;
+    const Engine::Vector3 droppedFrom = p[c.dropped]->PositionOnField,
+                          targetFrom = p[c.target]->PositionOnField;
     DropOn(p[c.dropped], p[c.target]);
     EXPECT_TRUE(G::SamePlace(p[c.dropped]->PositionOnField, targetFrom));
     EXPECT_TRUE(G::SamePlace(p[c.target]->PositionOnField, droppedFrom));
