@@ -5,8 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "engine/device/DeviceOptions.h"
 #include "engine/device/Device.h"
+#include "engine/device/DeviceOptions.h"
 #include "engine/driver/Driver.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
@@ -63,11 +63,16 @@ std::string Parse(const std::vector<std::string>& args, LaunchOptions& o, bool& 
             return true;
         };
         std::string v;
-        if (a == "--help" || a == "-h") help = true;
-        else if (a == "--headless") o.headless = true;
-        else if (a == "--driver") o.driver = true;
-        else if (a == "--echo") o.echo = true;
-        else if (a == "--tablet") o.tablet = true;
+        if (a == "--help" || a == "-h")
+            help = true;
+        else if (a == "--headless")
+            o.headless = true;
+        else if (a == "--driver")
+            o.driver = true;
+        else if (a == "--echo")
+            o.echo = true;
+        else if (a == "--tablet")
+            o.tablet = true;
         else if (a == "--driver-script") {
             if (!next(o.driverScript)) return a + " needs a file";
             o.driver = true;
@@ -123,6 +128,37 @@ void ShowTemplate(const std::string& path) {
     }
     if (t) t->Instantiate();
 }
+// Runs what the options ask for on the back end already set up.
+int RunSelected(const LaunchOptions& options) {
+    for (const auto& [trigger, mode] : Modes())
+        if (options.Flag(trigger)) return mode(options);
+
+    if (!options.templatePath.empty())
+        ShowTemplate(options.templatePath);
+    else
+        StartGame(options);
+
+    if (!options.screenshot.empty()) {
+        const int frames = std::max(1, options.frames);
+        for (int i = 0; i < frames && !Engine::Application::QuitRequested(); ++i)
+            Engine::Loop::Step();
+        const bool saved = Engine::Loop::backend()->Screenshot(options.screenshot);
+        Engine::Loop::RunQuitHooks();
+        if (!saved) std::fprintf(stderr, "quiltra: cannot write %s\n", options.screenshot.c_str());
+        return saved ? 0 : 1;
+    }
+    if (options.driver) {
+        if (options.driverScript.empty()) return Engine::Driver::Run(std::cin, std::cout, options.echo);
+        std::ifstream script(options.driverScript);
+        if (!script) {
+            std::fprintf(stderr, "quiltra: cannot read %s\n", options.driverScript.c_str());
+            return 2;
+        }
+        return Engine::Driver::Run(script, std::cout, options.echo);
+    }
+    return Engine::Loop::Run();
+}
+
 } // namespace
 
 std::string LaunchOptions::Extra(const std::string& name) const {
@@ -131,19 +167,25 @@ std::string LaunchOptions::Extra(const std::string& name) const {
     return "";
 }
 
-void AddExtraOption(ExtraOption option) { Extras().push_back(std::move(option)); }
-void AddMode(const std::string& triggerOption, Mode mode) { Modes()[triggerOption] = std::move(mode); }
+void AddExtraOption(ExtraOption option) {
+    Extras().push_back(std::move(option));
+}
+void AddMode(const std::string& triggerOption, Mode mode) {
+    Modes()[triggerOption] = std::move(mode);
+}
 
 int RunFromCommandLine(int argc, char** argv) {
     RegisterStartup();
     auto device = Engine::ParseDeviceOptions(argc, argv, Engine::Device::Profile());
-    for (const auto& e : device.errors) std::fprintf(stderr, "quiltra: %s\n", e.c_str());
+    for (const auto& e : device.errors)
+        std::fprintf(stderr, "quiltra: %s\n", e.c_str());
     LaunchOptions options;
     bool help = false;
     const std::string error = Parse(device.rest, options, help);
     if (help) {
         std::printf("%s", kUsage);
-        for (const auto& e : Extras()) std::printf("  --%-21s%s\n", (e.name + (e.takesValue ? " VALUE" : "")).c_str(), e.help.c_str());
+        for (const auto& e : Extras())
+            std::printf("  --%-21s%s\n", (e.name + (e.takesValue ? " VALUE" : "")).c_str(), e.help.c_str());
         std::printf("Device profile:\n%s", Engine::DeviceOptionsHelp().c_str());
         return 0;
     }
@@ -165,33 +207,14 @@ int RunFromCommandLine(int argc, char** argv) {
     }
     if (!backend) backend = Engine::Platform::CreateHeadless(options.width, options.height);
     Engine::Application::SetHeadless(backend->headless());
-    Engine::Loop::SetReferenceResolution(options.tablet ? Engine::Vector2(1536, 2048) : Engine::Vector2(1080, 1920));
+    Engine::Loop::SetReferenceResolution(options.tablet ? Engine::Vector2(1536, 2048)
+                                                        : Engine::Vector2(1080, 1920));
     Engine::Loop::SetBackend(std::move(backend));
 
-    for (const auto& [trigger, mode] : Modes())
-        if (options.Flag(trigger)) return mode(options);
-
-    if (!options.templatePath.empty()) ShowTemplate(options.templatePath);
-    else StartGame(options);
-
-    if (!options.screenshot.empty()) {
-        const int frames = std::max(1, options.frames);
-        for (int i = 0; i < frames && !Engine::Application::QuitRequested(); ++i) Engine::Loop::Step();
-        const bool saved = Engine::Loop::backend()->Screenshot(options.screenshot);
-        Engine::Loop::RunQuitHooks();
-        if (!saved) std::fprintf(stderr, "quiltra: cannot write %s\n", options.screenshot.c_str());
-        return saved ? 0 : 1;
-    }
-    if (options.driver) {
-        if (options.driverScript.empty()) return Engine::Driver::Run(std::cin, std::cout, options.echo);
-        std::ifstream script(options.driverScript);
-        if (!script) {
-            std::fprintf(stderr, "quiltra: cannot read %s\n", options.driverScript.c_str());
-            return 2;
-        }
-        return Engine::Driver::Run(script, std::cout, options.echo);
-    }
-    return Engine::Loop::Run();
+    const int code = RunSelected(options);
+    // The tree goes before the engine's statics, so no object outlives what it relies on.
+    Engine::SceneManager::DestroyAll();
+    return code;
 }
 
 } // namespace Kestrim::Pazzim

@@ -10,6 +10,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Template.h"
+#include "engine/ui/Widgets.h"
+#include "gameplay/RegisterGameplayComponents.h"
+#include "gameplay/solver/SolverCommands.h"
 
 namespace Kestrim::Pazzim {
 namespace {
@@ -23,6 +26,9 @@ void RegisterAppComponents() {
 } // namespace
 
 void RegisterStartup() {
+    Engine::UI::RegisterWidgets();
+    Gameplay::RegisterGameplayComponents();
+    Gameplay::Solver::RegisterSolverCommands();
     RegisterAppComponents();
     // The three scenes; their contents arrive with the start-up sequence.
     for (int scene = 0; scene < 3; ++scene)

@@ -15,25 +15,29 @@ struct PendingDestroy {
     float dueTime;
 };
 std::vector<Slot>& Slots() {
-    static std::vector<Slot> slots(1); // slot 0 is never used: it is the null reference
-    return slots;
+    // Never freed: objects left in the tree at exit are destroyed by other statics' destructors,
+    // which still need the table. Slot 0 is never used: it is the null reference.
+    static auto* slots = new std::vector<Slot>(1);
+    return *slots;
 }
 std::vector<uint32_t>& FreeSlots() {
-    static std::vector<uint32_t> free;
-    return free;
+    static auto* free = new std::vector<uint32_t>();
+    return *free;
 }
 std::vector<PendingDestroy>& Pending() {
-    static std::vector<PendingDestroy> pending;
-    return pending;
+    static auto* pending = new std::vector<PendingDestroy>();
+    return *pending;
 }
 size_t liveCount = 0;
 std::vector<std::unique_ptr<Object>>& Buried() {
-    static std::vector<std::unique_ptr<Object>> buried;
-    return buried;
+    static auto* buried = new std::vector<std::unique_ptr<Object>>();
+    return *buried;
 }
 } // namespace
 
-void ObjectRegistry::Bury(std::unique_ptr<Object> object) { Buried().push_back(std::move(object)); }
+void ObjectRegistry::Bury(std::unique_ptr<Object> object) {
+    Buried().push_back(std::move(object));
+}
 
 void ObjectRegistry::FreeBuried() {
     // Freeing may bury more (a destructor releasing children); repeat until empty.
@@ -58,7 +62,9 @@ Object::Object() {
     ++liveCount;
 }
 
-Object::~Object() { Unregister(); }
+Object::~Object() {
+    Unregister();
+}
 
 void Object::Unregister() {
     if (slot_ == 0) return;
@@ -93,7 +99,9 @@ Object* ObjectRegistry::Lookup(uint32_t slot, uint32_t generation) {
     return slots[slot].object;
 }
 
-size_t ObjectRegistry::LiveCount() { return liveCount; }
+size_t ObjectRegistry::LiveCount() {
+    return liveCount;
+}
 
 void ObjectRegistry::FlushDestroyed(float now) {
     auto& pending = Pending();

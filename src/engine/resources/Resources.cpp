@@ -34,26 +34,20 @@ std::map<std::string, TemplatePtr>& TemplateCache() {
 }
 
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
-std::string ResourcesRoot() { return Application::streamingAssetsPath() + "/Resources/"; }
+std::string ResourcesRoot() {
+    return Application::streamingAssetsPath() + "/Resources/";
+}
 
 std::optional<std::string> ReadText(const std::string& file) {
     std::string error;
     auto bytes = Files::ReadAllBytes(file, &error);
     if (!bytes) return std::nullopt;
     return std::string(bytes->begin(), bytes->end());
-}
-
-std::optional<nlohmann::json> ParseJson(const std::string& text, const std::string& source) {
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        Debug::LogError(source + ": not valid JSON at byte " + std::to_string(e.byte) + ": " + e.what());
-        return std::nullopt;
-    }
 }
 
 TexturePtr LoadTextureFile(const std::string& file, bool readable) {
@@ -66,7 +60,8 @@ TexturePtr LoadTextureFile(const std::string& file, bool readable) {
         return nullptr;
     }
     std::string error;
-    TexturePtr texture = TextureDecoder::Decode(*bytes, {.nonReadable = !readable, .mipChain = false}, &error);
+    TexturePtr texture =
+        TextureDecoder::Decode(*bytes, {.nonReadable = !readable, .mipChain = false}, &error);
     if (!texture) {
         Debug::LogError("Cannot decode texture " + file + ": " + error);
         return nullptr;
@@ -74,6 +69,17 @@ TexturePtr LoadTextureFile(const std::string& file, bool readable) {
     texture->name = fs::path(file).stem().string();
     cache[key] = texture;
     return texture;
+}
+
+// Sprite-sheet documents, parsed once each; null (and logged) when missing or broken.
+const nlohmann::json* LoadSheet(const std::string& file) {
+    static std::map<std::string, std::optional<nlohmann::json>> sheets;
+    auto it = sheets.find(file);
+    if (it == sheets.end()) {
+        auto text = ReadText(file);
+        it = sheets.emplace(file, text ? Resources::ParseJson(*text, file) : std::nullopt).first;
+    }
+    return it->second ? &*it->second : nullptr;
 }
 
 // A sprite from a texture file and, when present, the sprite-sheet JSON beside it.
@@ -86,8 +92,7 @@ SpritePtr SpriteFromFile(const std::string& file, const std::string& spriteName)
         sprite->name = texture->name;
         return sprite;
     }
-    auto text = ReadText(sheetFile);
-    auto sheet = text ? ParseJson(*text, sheetFile) : std::nullopt;
+    const nlohmann::json* sheet = LoadSheet(sheetFile);
     if (!sheet || !sheet->contains("sprites")) {
         Debug::LogError("Sprite sheet " + sheetFile + " is missing or has no sprites");
         return nullptr;
@@ -107,8 +112,9 @@ SpritePtr SpriteFromFile(const std::string& file, const std::string& spriteName)
         if (s.contains("border"))
             border = {s["border"][0].get<float>(), s["border"][1].get<float>(), s["border"][2].get<float>(),
                       s["border"][3].get<float>()};
-        auto sprite = Sprite::Create(texture, {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()},
-                                     pivot, sheet->value("pixelsPerUnit", 100.f), border);
+        auto sprite = Sprite::Create(
+            texture, {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()}, pivot,
+            sheet->value("pixelsPerUnit", 100.f), border);
         sprite->name = name;
         return sprite;
     } catch (const nlohmann::json::exception& e) {
@@ -140,6 +146,18 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
         return std::nullopt;
     }
     return ReadText(file);
+}
+
+std::optional<nlohmann::json> Resources::ParseJson(const std::string& text, const std::string& source) {
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        Debug::LogError(source + ": not valid JSON at byte " + std::to_string(e.byte) + ": " + e.what());
+        return std::nullopt;
+    } catch (const nlohmann::json::exception& e) { // e.g. a number too large to hold
+        Debug::LogError(source + ": not valid JSON: " + e.what());
+        return std::nullopt;
+    }
 }
 
 std::optional<nlohmann::json> Resources::LoadJson(const std::string& path) {
@@ -200,7 +218,8 @@ void Resources::UnloadUnusedAssets() {
 
 // ---- AssetBundle ----
 
-AssetBundle::AssetBundle(std::string name, std::string folder) : name_(std::move(name)), folder_(std::move(folder)) {
+AssetBundle::AssetBundle(std::string name, std::string folder)
+    : name_(std::move(name)), folder_(std::move(folder)) {
     for (const auto& file : Files::ListFiles(folder_, true)) {
         const std::string rel = fs::relative(file, folder_).generic_string();
         byName_.emplace(Lower(fs::path(rel).stem().string()), rel);
@@ -221,7 +240,8 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& name) 
     return bundle;
 }
 
-void AssetBundle::LoadFromFileAsync(const std::string& name, std::function<void(std::shared_ptr<AssetBundle>)> done) {
+void AssetBundle::LoadFromFileAsync(const std::string& name,
+                                    std::function<void(std::shared_ptr<AssetBundle>)> done) {
     // Opening is a folder scan; it is handed over on the next frame like a real background load.
     MainThread::Post([name, done = std::move(done)] { done(LoadFromFile(name)); });
 }
@@ -258,11 +278,14 @@ std::string AssetBundle::ResolvePath(const std::string& assetPath) const {
     return "";
 }
 
-bool AssetBundle::Contains(const std::string& assetPath) const { return !ResolvePath(assetPath).empty(); }
+bool AssetBundle::Contains(const std::string& assetPath) const {
+    return !ResolvePath(assetPath).empty();
+}
 
 std::vector<std::string> AssetBundle::GetAllAssetNames() const {
     std::vector<std::string> names;
-    for (const auto& [stem, rel] : byName_) names.push_back(rel);
+    for (const auto& [stem, rel] : byName_)
+        names.push_back(rel);
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -320,7 +343,8 @@ void AssetBundle::LoadTextureAsync(const std::string& assetPath, std::function<v
         }
         TextureDecoder::DecodeAsync(std::move(*bytes), {.nonReadable = false, .mipChain = false},
                                     [file, done](TexturePtr texture, std::string decodeError) {
-                                        if (!texture) Debug::LogError("Cannot decode " + file + ": " + decodeError);
+                                        if (!texture)
+                                            Debug::LogError("Cannot decode " + file + ": " + decodeError);
                                         done(texture);
                                     });
     });
