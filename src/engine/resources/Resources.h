@@ -24,7 +24,8 @@ class AssetBundle {
 public:
     static std::shared_ptr<AssetBundle> LoadFromFile(const std::string& name); // null when missing
     // Over frames: the callback runs on the main thread when the archive is open (null if missing).
-    static void LoadFromFileAsync(const std::string& name, std::function<void(std::shared_ptr<AssetBundle>)> done);
+    static void LoadFromFileAsync(const std::string& name,
+                                  std::function<void(std::shared_ptr<AssetBundle>)> done);
     static std::shared_ptr<AssetBundle> Loaded(const std::string& name); // an archive already open
     static std::vector<std::shared_ptr<AssetBundle>> GetAllLoadedAssetBundles();
     static void UnloadAll();
@@ -51,13 +52,16 @@ private:
 
 namespace Resources {
 std::string ResolvePath(const std::string& path, const std::vector<std::string>& extensions);
-std::optional<std::string> LoadText(const std::string& path);   // "Data/data" -> Resources/Data/data.json
-std::optional<nlohmann::json> LoadJson(const std::string& path); // parse errors are logged with file and place
+std::optional<std::string> LoadText(const std::string& path); // "Data/data" -> Resources/Data/data.json
+std::optional<nlohmann::json>
+LoadJson(const std::string& path); // parse errors are logged with file and place
+// Parses a JSON document; nullopt, with the error logged naming `source` and the place, when it is not one.
+std::optional<nlohmann::json> ParseJson(const std::string& text, const std::string& source);
 TexturePtr LoadTexture(const std::string& path, bool readable = true);
 // "Sprites/shapes#Square", "ui_shared:Sprites/icons#coin", or a whole-texture sprite without '#'.
 SpritePtr LoadSprite(const std::string& reference);
 TemplatePtr LoadTemplate(const std::string& path); // "Gameplay/square22"
-void UnloadUnusedAssets();                        // drops cached textures nobody else holds
+void UnloadUnusedAssets();                         // drops cached textures nobody else holds
 } // namespace Resources
 
 } // namespace Engine
