@@ -25,8 +25,11 @@ void Setup() {
     Loop::SetBackend(Platform::CreateHeadless(540, 960));
 }
 
+// range(0): 1 draws through the headless back end (an empty 540 x 960 frame), 0 runs the frame
+// with no back end, which is the engine's own share.
 void BM_FrameWithObjectsAndTweens(benchmark::State& state) {
     Setup();
+    if (state.range(0) == 0) Loop::SetBackend(nullptr);
     GameObject* root = GameObject::Create("Root");
     std::vector<GameObject*> objects;
     for (int i = 0; i < 2000; ++i) {
@@ -35,22 +38,26 @@ void BM_FrameWithObjectsAndTweens(benchmark::State& state) {
     }
     for (int i = 0; i < 500; ++i) {
         // Long, looping tweens so that 500 stay running for the whole measurement.
-        Tweens::DOAnchorPos(objects[static_cast<size_t>(i * 4)], {100.f, 50.f}, 10.f).SetLoops(-1, LoopType::Yoyo);
+        Tweens::DOAnchorPos(objects[static_cast<size_t>(i * 4)], {100.f, 50.f}, 10.f)
+            .SetLoops(-1, LoopType::Yoyo);
     }
-    for (auto _ : state) Loop::Step();
+    for (auto _ : state)
+        Loop::Step();
     state.counters["tweens"] = Tweens::ActiveCount();
     Setup();
 }
-BENCHMARK(BM_FrameWithObjectsAndTweens)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithObjectsAndTweens)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 Routine Forever() {
-    for (;;) co_await NextFrame{};
+    for (;;)
+        co_await NextFrame{};
 }
 
 void BM_TenThousandRoutines(benchmark::State& state) {
     Setup();
     Host* host = GameObject::Create("Host")->AddComponent<Host>();
-    for (int i = 0; i < 10000; ++i) host->StartCoroutine(Forever());
+    for (int i = 0; i < 10000; ++i)
+        host->StartCoroutine(Forever());
     for (auto _ : state) {
         Time::Advance(1.f / 60.f);
         Routines::ResumeUpdatePhase();
