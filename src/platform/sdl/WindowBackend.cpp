@@ -3,6 +3,7 @@
 #include "engine/audio/AudioOutput.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/device/Device.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Frame.h"
 #include "engine/ui/Widgets.h"
@@ -25,8 +26,20 @@ public:
         UI::RegisterWidgets(); // any program with a back end can show widget templates
         UI::EventSystem::Install();
         SDL_StartTextInput();
+        // A person at a desktop gets the system browser and the real clipboard.
+        Device::SetUrlOpener(Device::SystemBrowserOpener);
+        Device::SetClipboardBackend(
+            [] {
+                char* text = SDL_GetClipboardText();
+                std::string copy = text ? text : "";
+                SDL_free(text);
+                return copy;
+            },
+            [](const std::string& text) { SDL_SetClipboardText(text.c_str()); });
     }
     ~WindowBackend() override {
+        Device::SetUrlOpener(nullptr);
+        Device::SetClipboardBackend(nullptr, nullptr);
         Audio::SetOutput(nullptr);
         SDL_DestroyRenderer(sdlRenderer_);
         SDL_DestroyWindow(window_);
