@@ -171,9 +171,17 @@ bool RemoteConfigUtil::ApplyABGroup(const Tamrook::ThirdParty::IRemoteConfig& co
         for (const std::string& key : config.Keys()) {
             if (key.find("ab_test_") == std::string::npos) continue;
             std::string name = Remove(key, "ab_test_");
+            std::string group = Remove(config.GetValue(key).StringValue(), "ab_group_");
+            if (name.find_first_of(":/") != std::string::npos || group.find('/') != std::string::npos) {
+                // The stored text could not be read back: skip this test, keep the others.
+                Tamrook::ThirdParty::CrashReporting::ReportFailure("ApplyABGroup: A/B test \"" + name +
+                                                                   "\" (group \"" + group +
+                                                                   "\") holds ':' or '/'; skipped");
+                continue;
+            }
             if (Contains(current, name))
                 throw std::invalid_argument("A/B test \"" + name + "\" appears twice");
-            current.emplace_back(name, Remove(config.GetValue(key).StringValue(), "ab_group_"));
+            current.emplace_back(std::move(name), std::move(group));
         }
         for (const auto& [name, group] : previous)
             if (!Contains(current, name)) onChanges("remove", name, group);

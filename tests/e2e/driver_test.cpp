@@ -16,8 +16,8 @@ std::map<int, json> RunScript(const std::string& script, const std::string& extr
     TestSupport::TempFolder dir;
     const std::string file = dir.Path() + "/session.jsonl";
     std::ofstream(file) << script;
-    const std::string cmd = std::string(QUILTRA_BINARY_DIR) + "/quiltra --headless --user-data " + dir.Path() +
-                            " --driver-script " + file + " " + extraArgs + " 2>/dev/null";
+    const std::string cmd = std::string(QUILTRA_BINARY_DIR) + "/quiltra --headless --user-data " +
+                            dir.Path() + " --driver-script " + file + " " + extraArgs + " 2>/dev/null";
     std::map<int, json> answers;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return answers;
@@ -41,6 +41,7 @@ TEST(DriverSession, InstantiatesStepsAndFinds) {
 {"id":6,"cmd":"wait_for","locator":"//Hidden","state":"active","frames":3}
 this is not json
 {"id":7,"cmd":"launch_rockets"}
+{"id":11,"cmd":5}
 {"id":8,"cmd":"tap","at":"//Nowhere"}
 {"id":9,"cmd":"tap","at":"//Title"}
 {"id":10,"cmd":"quit"}
@@ -64,6 +65,7 @@ this is not json
     EXPECT_EQ(answers[6]["error"]["type"], "timeout");
     EXPECT_EQ(answers[-1]["error"]["type"], "badCommand");
     EXPECT_EQ(answers[7]["error"]["type"], "badCommand");
+    EXPECT_EQ(answers[11]["error"]["type"], "badCommand") << "a command that is not a text";
     EXPECT_EQ(answers[8]["error"]["type"], "notFound");
     EXPECT_TRUE(answers[9]["ok"].get<bool>());
 }

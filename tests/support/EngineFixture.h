@@ -20,7 +20,8 @@ protected:
     void TearDown() override { Reset(); }
 
     static void Frames(int n) {
-        for (int i = 0; i < n; ++i) Engine::Loop::Step();
+        for (int i = 0; i < n; ++i)
+            Engine::Loop::Step();
     }
 
 private:

@@ -45,7 +45,8 @@ void SoundManager::Awake() {
 
 void SoundManager::LoadLibrary(const nlohmann::json& document) {
     settings.library.clear();
-    settings._fadeMusicVolumeSpeed = document.value("_fadeMusicVolumeSpeed", settings._fadeMusicVolumeSpeed);
+    if (auto speed = document.find("_fadeMusicVolumeSpeed"); speed != document.end() && speed->is_number())
+        settings._fadeMusicVolumeSpeed = speed->get<float>();
     if (!document.contains("library") || !document["library"].is_array()) {
         Engine::Debug::LogError("SoundManager: the sound library has no \"library\" list");
         return;

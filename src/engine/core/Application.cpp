@@ -13,7 +13,8 @@ bool quitRequested = false;
 
 std::string DefaultPersistent() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/quiltra";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/quiltra";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/quiltra";
     return "quiltra-data";
 }
 } // namespace
@@ -25,16 +26,38 @@ const std::string& persistentDataPath() {
     return persistent;
 }
 
-const std::string& streamingAssetsPath() { return streaming; }
-void SetPersistentDataPath(const std::string& path) { persistent = path; }
-void SetStreamingAssetsPath(const std::string& path) { streaming = path; }
-std::string version() { return appVersion; }
-void SetVersion(const std::string& v) { appVersion = v; }
-bool isEditor() { return false; }
-bool isHeadless() { return headless; }
-void SetHeadless(bool h) { headless = h; }
-void Quit() { quitRequested = true; }
-bool QuitRequested() { return quitRequested; }
-void ResetQuit() { quitRequested = false; }
+const std::string& streamingAssetsPath() {
+    return streaming;
+}
+void SetPersistentDataPath(const std::string& path) {
+    persistent = path;
+}
+void SetStreamingAssetsPath(const std::string& path) {
+    streaming = path;
+}
+std::string version() {
+    return appVersion;
+}
+void SetVersion(const std::string& v) {
+    appVersion = v;
+}
+bool isEditor() {
+    return false;
+}
+bool isHeadless() {
+    return headless;
+}
+void SetHeadless(bool h) {
+    headless = h;
+}
+void Quit() {
+    quitRequested = true;
+}
+bool QuitRequested() {
+    return quitRequested;
+}
+void ResetQuit() {
+    quitRequested = false;
+}
 
 } // namespace Engine::Application

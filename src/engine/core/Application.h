@@ -4,18 +4,18 @@
 
 namespace Engine::Application {
 
-const std::string& persistentDataPath(); // the writable data folder (created on first use)
+const std::string& persistentDataPath();  // the writable data folder (created on first use)
 const std::string& streamingAssetsPath(); // the read-only data folder (the shipped assets)
 void SetPersistentDataPath(const std::string& path);
 void SetStreamingAssetsPath(const std::string& path);
 
-std::string version();      // application version text, e.g. "0.1.0"
+std::string version(); // application version text, e.g. "0.1.0"
 void SetVersion(const std::string& version);
-bool isEditor();            // never true; kept so callers read naturally
-bool isHeadless();          // the headless back end runs
+bool isEditor();   // never true; kept so callers read naturally
+bool isHeadless(); // the headless back end runs
 void SetHeadless(bool headless);
 
-void Quit();                // asks the frame loop to stop after this frame
+void Quit(); // asks the frame loop to stop after this frame
 bool QuitRequested();
 void ResetQuit();
 

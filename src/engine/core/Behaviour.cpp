@@ -9,7 +9,7 @@
 
 namespace Engine {
 namespace {
-std::vector<Behaviour*> all;          // in creation order; null where destroyed
+std::vector<Behaviour*> all; // in creation order; null where destroyed
 std::vector<Ref<Behaviour>> pendingStart;
 size_t holes = 0;
 
@@ -22,17 +22,21 @@ struct InvokeEntry {
     bool cancelled = false;
 };
 std::vector<InvokeEntry> invokes;
+
+// Clears a behaviour's entry without searching for it; the list is compacted once a frame.
+void Unlist(size_t& index) {
+    if (index == SIZE_MAX) return;
+    all[index] = nullptr;
+    ++holes;
+    index = SIZE_MAX;
+}
 } // namespace
 
 Behaviour::~Behaviour() {
     // Normally Destroying already ran; this covers trees torn down at shutdown.
     if (!destroyedCalled_) {
         Routines::StopAll(this);
-        auto it = std::find(all.begin(), all.end(), this);
-        if (it != all.end()) {
-            *it = nullptr;
-            ++holes;
-        }
+        Unlist(listIndex_);
     }
 }
 
@@ -40,8 +44,10 @@ void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!gameObject() || !gameObject()->activeInHierarchy() || destroyRequested()) return;
-    if (enabled) Lifecycle::Activated(this);
-    else Lifecycle::Deactivated(this);
+    if (enabled)
+        Lifecycle::Activated(this);
+    else
+        Lifecycle::Deactivated(this);
 }
 
 Coroutine Behaviour::StartCoroutine(Routine routine) {
@@ -53,11 +59,14 @@ Coroutine Behaviour::StartCoroutine(Routine routine) {
 }
 
 void Behaviour::Invoke(const std::string& name, float seconds, std::function<void()> call) {
-    invokes.push_back({Ref<Behaviour>(this), name, Time::time() + std::max(0.f, seconds), 0, std::move(call)});
+    invokes.push_back(
+        {Ref<Behaviour>(this), name, Time::time() + std::max(0.f, seconds), 0, std::move(call)});
 }
 
-void Behaviour::InvokeRepeating(const std::string& name, float seconds, float rate, std::function<void()> call) {
-    invokes.push_back({Ref<Behaviour>(this), name, Time::time() + std::max(0.f, seconds), rate, std::move(call)});
+void Behaviour::InvokeRepeating(const std::string& name, float seconds, float rate,
+                                std::function<void()> call) {
+    invokes.push_back(
+        {Ref<Behaviour>(this), name, Time::time() + std::max(0.f, seconds), rate, std::move(call)});
 }
 
 void Behaviour::CancelInvoke(const std::string& name) {
@@ -77,12 +86,12 @@ bool Behaviour::IsInvoking(const std::string& name) const {
 }
 
 bool Behaviour::IsInvoking() const {
-    return std::any_of(invokes.begin(), invokes.end(),
-                       [&](const InvokeEntry& e) { return !e.cancelled && e.owner == const_cast<Behaviour*>(this); });
+    return std::any_of(invokes.begin(), invokes.end(), [&](const InvokeEntry& e) {
+        return !e.cancelled && e.owner == const_cast<Behaviour*>(this);
+    });
 }
 
-template <class F>
-void Lifecycle::Guarded(Behaviour* b, const char* hook, F&& f) {
+template <class F> void Lifecycle::Guarded(Behaviour* b, const char* hook, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
@@ -91,6 +100,7 @@ void Lifecycle::Guarded(Behaviour* b, const char* hook, F&& f) {
 }
 
 void Lifecycle::Attached(Behaviour* b) {
+    b->listIndex_ = all.size();
     all.push_back(b);
     if (b->gameObject()->activeInHierarchy()) Activated(b);
 }
@@ -127,11 +137,7 @@ void Lifecycle::Destroying(Behaviour* b) {
     if (b->awoken_) Guarded(b, "OnDestroy", [b] { b->OnDestroy(); });
     Routines::StopAll(b);
     b->CancelInvoke();
-    auto it = std::find(all.begin(), all.end(), b);
-    if (it != all.end()) {
-        *it = nullptr;
-        ++holes;
-    }
+    Unlist(b->listIndex_);
 }
 
 void Lifecycle::RunStarts() {
@@ -175,19 +181,25 @@ void Lifecycle::RunInvokes() {
             continue;
         }
         auto call = invokes[i].call; // the vector may grow while it runs
-        if (invokes[i].rate > 0) invokes[i].due += invokes[i].rate;
-        else invokes[i].cancelled = true;
+        if (invokes[i].rate > 0)
+            invokes[i].due += invokes[i].rate;
+        else
+            invokes[i].cancelled = true;
         Guarded(owner, "Invoke", call);
     }
     std::erase_if(invokes, [](const InvokeEntry& e) { return e.cancelled; });
 }
 
-size_t Lifecycle::BehaviourCount() { return all.size() - holes; }
+size_t Lifecycle::BehaviourCount() {
+    return all.size() - holes;
+}
 
 void Lifecycle::Compact() {
     if (holes == 0) return;
     std::erase(all, nullptr);
     holes = 0;
+    for (size_t i = 0; i < all.size(); ++i)
+        all[i]->listIndex_ = i;
 }
 
 } // namespace Engine

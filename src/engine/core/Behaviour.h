@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -55,6 +56,7 @@ private:
     bool enabledCalled_ = false;
     bool destroyedCalled_ = false;
     int routines_ = 0;
+    size_t listIndex_ = SIZE_MAX; // its place in the frame loop's list; SIZE_MAX when not listed
 };
 
 // The engine's side of behaviour lifecycles; the view tree and the frame loop call these.
@@ -73,8 +75,7 @@ struct Lifecycle {
 private:
     static void Enable(Behaviour* b);
     static void Disable(Behaviour* b);
-    template <class F>
-    static void Guarded(Behaviour* b, const char* hook, F&& f);
+    template <class F> static void Guarded(Behaviour* b, const char* hook, F&& f);
 };
 
 } // namespace Engine

@@ -37,15 +37,20 @@ Civil CivilFromDays(int64_t days) {
     return {static_cast<int>(yoe + era * 400 + (m <= 2)), m, d};
 }
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
-std::optional<int64_t> frozenUtcMs;      // set by SetNow: the clock stands still
-int64_t advanceMs = 0;                   // added to the system clock by Advance
+std::optional<int64_t> frozenUtcMs; // set by SetNow: the clock stands still
+int64_t advanceMs = 0;              // added to the system clock by Advance
 int64_t SystemUtcMs() {
     using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() + kUnixEpochDays * kMsPerDay;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() +
+           kUnixEpochDays * kMsPerDay;
 }
-int64_t CurrentUtcMs() { return frozenUtcMs ? *frozenUtcMs : SystemUtcMs() + advanceMs; }
+int64_t CurrentUtcMs() {
+    return frozenUtcMs ? *frozenUtcMs : SystemUtcMs() + advanceMs;
+}
 } // namespace
 
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond,
@@ -64,15 +69,31 @@ DateTime DateTime::FromMilliseconds(int64_t ms, DateTimeKind kind) {
 DateTime DateTime::FromUnixSeconds(int64_t seconds) {
     return FromMilliseconds((seconds + kUnixEpochDays * 86400) * 1000, DateTimeKind::Utc);
 }
-int64_t DateTime::ToUnixSeconds() const { return FloorDiv(ms_, 1000) - kUnixEpochDays * 86400; }
+int64_t DateTime::ToUnixSeconds() const {
+    return FloorDiv(ms_, 1000) - kUnixEpochDays * 86400;
+}
 
-int DateTime::Year() const { return CivilFromDays(FloorDiv(ms_, kMsPerDay)).year; }
-int DateTime::Month() const { return static_cast<int>(CivilFromDays(FloorDiv(ms_, kMsPerDay)).month); }
-int DateTime::Day() const { return static_cast<int>(CivilFromDays(FloorDiv(ms_, kMsPerDay)).day); }
-int DateTime::Hour() const { return static_cast<int>((ms_ % kMsPerDay) / 3600000); }
-int DateTime::Minute() const { return static_cast<int>((ms_ % 3600000) / 60000); }
-int DateTime::Second() const { return static_cast<int>((ms_ % 60000) / 1000); }
-int DateTime::Millisecond() const { return static_cast<int>(ms_ % 1000); }
+int DateTime::Year() const {
+    return CivilFromDays(FloorDiv(ms_, kMsPerDay)).year;
+}
+int DateTime::Month() const {
+    return static_cast<int>(CivilFromDays(FloorDiv(ms_, kMsPerDay)).month);
+}
+int DateTime::Day() const {
+    return static_cast<int>(CivilFromDays(FloorDiv(ms_, kMsPerDay)).day);
+}
+int DateTime::Hour() const {
+    return static_cast<int>((ms_ % kMsPerDay) / 3600000);
+}
+int DateTime::Minute() const {
+    return static_cast<int>((ms_ % 3600000) / 60000);
+}
+int DateTime::Second() const {
+    return static_cast<int>((ms_ % 60000) / 1000);
+}
+int DateTime::Millisecond() const {
+    return static_cast<int>(ms_ % 1000);
+}
 DayOfWeek DateTime::dayOfWeek() const {
     return static_cast<DayOfWeek>((FloorDiv(ms_, kMsPerDay) + 1) % 7); // 0001-01-01 was a Monday
 }
@@ -80,9 +101,13 @@ int DateTime::DayOfYear() const {
     const int64_t days = FloorDiv(ms_, kMsPerDay);
     return static_cast<int>(days - DaysFromCivil(Year(), 1, 1)) + 1;
 }
-DateTime DateTime::Date() const { return FromMilliseconds(FloorDiv(ms_, kMsPerDay) * kMsPerDay, kind_); }
+DateTime DateTime::Date() const {
+    return FromMilliseconds(FloorDiv(ms_, kMsPerDay) * kMsPerDay, kind_);
+}
 
-bool DateTime::IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool DateTime::IsLeapYear(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 int DateTime::DaysInMonth(int year, int month) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12) return 0;
@@ -104,8 +129,12 @@ DateTime DateTime::ToUniversalTime() const {
 
 namespace Clock {
 
-DateTime UtcNow() { return DateTime::FromMilliseconds(CurrentUtcMs(), DateTimeKind::Utc); }
-DateTime Now() { return UtcNow().ToLocalTime(); }
+DateTime UtcNow() {
+    return DateTime::FromMilliseconds(CurrentUtcMs(), DateTimeKind::Utc);
+}
+DateTime Now() {
+    return UtcNow().ToLocalTime();
+}
 
 void SetNow(const DateTime& localNow) {
     frozenUtcMs = DateTime::FromMilliseconds(localNow.TotalMilliseconds(), DateTimeKind::Local)
@@ -115,8 +144,10 @@ void SetNow(const DateTime& localNow) {
 
 void Advance(double seconds) {
     const auto ms = static_cast<int64_t>(seconds * 1000);
-    if (frozenUtcMs) *frozenUtcMs += ms;
-    else advanceMs += ms;
+    if (frozenUtcMs)
+        *frozenUtcMs += ms;
+    else
+        advanceMs += ms;
 }
 
 void UseSystemClock() {
@@ -125,8 +156,10 @@ void UseSystemClock() {
 }
 
 void SetTimeZone(const std::string& tz) {
-    if (tz.empty()) unsetenv("TZ");
-    else setenv("TZ", tz.c_str(), 1);
+    if (tz.empty())
+        unsetenv("TZ");
+    else
+        setenv("TZ", tz.c_str(), 1);
     tzset();
 }
 

@@ -40,7 +40,7 @@ public:
     DateTime AddHours(double h) const { return AddSeconds(h * 3600); }
     DateTime AddDays(double d) const { return AddSeconds(d * 86400); }
 
-    DateTime ToLocalTime() const; // from UTC
+    DateTime ToLocalTime() const;     // from UTC
     DateTime ToUniversalTime() const; // from local
 
     // Seconds from other to this (this - other).
@@ -58,12 +58,12 @@ private:
 };
 
 namespace Clock {
-DateTime Now();    // local time
+DateTime Now(); // local time
 DateTime UtcNow();
-void SetNow(const DateTime& localNow); // freezes the clock at this local time
-void Advance(double seconds);          // moves a frozen or running clock forward
-void UseSystemClock();                 // back to the real clock
-void SetTimeZone(const std::string& tz); // e.g. "UTC", "Europe/Berlin"; empty: the system's
+void SetNow(const DateTime& localNow);         // freezes the clock at this local time
+void Advance(double seconds);                  // moves a frozen or running clock forward
+void UseSystemClock();                         // back to the real clock
+void SetTimeZone(const std::string& tz);       // e.g. "UTC", "Europe/Berlin"; empty: the system's
 int64_t UtcOffsetSeconds(const DateTime& utc); // the local offset at that moment
 } // namespace Clock
 

@@ -4,8 +4,12 @@
 
 namespace Engine {
 
-RectTransform& Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name(); }
+RectTransform& Component::transform() const {
+    return gameObject_->transform();
+}
+const std::string& Component::name() const {
+    return gameObject_->name();
+}
 
 void Component::RegisterAction(const std::string& name, std::function<void()> action) {
     actions_[name] = std::move(action);

@@ -19,12 +19,9 @@ public:
     RectTransform& transform() const;
     const std::string& name() const;
 
-    template <class T>
-    T* GetComponent() const;
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T>
-    T* GetComponentInParent() const;
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
 
     // Reads the component's values from a template; references are resolved by the reader.
     virtual void Deserialize(TemplateReader&) {}

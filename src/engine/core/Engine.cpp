@@ -31,28 +31,43 @@ void SetBackend(std::unique_ptr<Backend> backend) {
     lastSeconds = -1;
     UpdateCanvasSize();
 }
-Backend* backend() { return current.get(); }
-void SetExitCode(int code) { exitCode = code; }
-void SetInputDispatcher(Hook dispatch) { inputDispatcher = std::move(dispatch); }
-void SetLayoutPass(Hook layout) { layoutPass = std::move(layout); }
+Backend* backend() {
+    return current.get();
+}
+void SetExitCode(int code) {
+    exitCode = code;
+}
+void SetInputDispatcher(Hook dispatch) {
+    inputDispatcher = std::move(dispatch);
+}
+void SetLayoutPass(Hook layout) {
+    layoutPass = std::move(layout);
+}
 
 int AddFrameHook(Hook hook) {
     frameHooks[nextHook] = std::move(hook);
     return nextHook++;
 }
-void RemoveFrameHook(int token) { frameHooks.erase(token); }
-void AddQuitHook(Hook hook) { quitHooks.push_back(std::move(hook)); }
+void RemoveFrameHook(int token) {
+    frameHooks.erase(token);
+}
+void AddQuitHook(Hook hook) {
+    quitHooks.push_back(std::move(hook));
+}
 void RunQuitHooks() {
     auto hooks = std::move(quitHooks);
     quitHooks.clear();
-    for (auto& h : hooks) h();
+    for (auto& h : hooks)
+        h();
 }
 
 void SetReferenceResolution(Vector2 r) {
     reference = r;
     UpdateCanvasSize();
 }
-Vector2 referenceResolution() { return reference; }
+Vector2 referenceResolution() {
+    return reference;
+}
 
 void UpdateCanvasSize() {
     // The canvas keeps the reference size along the tighter screen axis and grows along the
@@ -63,7 +78,9 @@ void UpdateCanvasSize() {
     Canvas::SetSize({screen.x / scale, screen.y / scale});
 }
 
-float CanvasScale() { return scale; }
+float CanvasScale() {
+    return scale;
+}
 
 Vector2 ScreenToCanvas(Vector2 s) {
     const Vector2 screen = current ? current->ScreenSize() : reference * scale;
@@ -108,7 +125,8 @@ void Step() {
 }
 
 int Run() {
-    while (!Application::QuitRequested()) Step();
+    while (!Application::QuitRequested())
+        Step();
     RunQuitHooks();
     return exitCode;
 }

@@ -14,19 +14,19 @@ namespace Engine {
 class Backend {
 public:
     virtual ~Backend() = default;
-    virtual bool PumpEvents() = 0;           // pushes input; false when the user closed the window
-    virtual void Render() = 0;               // draws the current view tree
+    virtual bool PumpEvents() = 0; // pushes input; false when the user closed the window
+    virtual void Render() = 0;     // draws the current view tree
     virtual bool Screenshot(const std::string& pngPath) = 0;
-    virtual Vector2 ScreenSize() const = 0;  // drawable size in pixels
-    virtual double Seconds() = 0;            // monotonic real time
+    virtual Vector2 ScreenSize() const = 0; // drawable size in pixels
+    virtual double Seconds() = 0;           // monotonic real time
     virtual bool headless() const = 0;
 };
 
 namespace Loop {
 void SetBackend(std::unique_ptr<Backend> backend);
 Backend* backend();
-void Step();  // runs one frame
-int Run();    // runs frames until quit; returns the exit code
+void Step(); // runs one frame
+int Run();   // runs frames until quit; returns the exit code
 void SetExitCode(int code);
 
 // Hooks the UI layer and the driver plug in.
@@ -35,13 +35,13 @@ void SetInputDispatcher(Hook dispatch); // turns this frame's raw input into UI 
 void SetLayoutPass(Hook layout);        // before drawing: layout groups and the like
 int AddFrameHook(Hook hook);            // after each frame
 void RemoveFrameHook(int token);
-void AddQuitHook(Hook hook);            // once, when the loop ends (saving preferences, ...)
+void AddQuitHook(Hook hook); // once, when the loop ends (saving preferences, ...)
 void RunQuitHooks();
 
 // Converts between screen pixels (y down) and canvas units (y up).
 Vector2 ScreenToCanvas(Vector2 screen);
 Vector2 CanvasToScreen(Vector2 canvas);
-float CanvasScale(); // screen pixels per canvas unit
+float CanvasScale();                            // screen pixels per canvas unit
 void SetReferenceResolution(Vector2 reference); // phone 1080 x 1920, tablet 1536 x 2048
 Vector2 referenceResolution();
 void UpdateCanvasSize(); // recomputes the canvas from the screen size and the reference

@@ -12,19 +12,16 @@ namespace Engine {
 
 class Component;
 
-template <class... Args>
-class Event {
+template <class... Args> class Event {
 public:
     using Handler = std::function<void(Args...)>;
 
     uint64_t Add(Handler handler) { return Push(std::move(handler), nullptr, {}); }
 
-    template <class C>
-    uint64_t Add(C* object, void (C::*method)(Args...)) {
+    template <class C> uint64_t Add(C* object, void (C::*method)(Args...)) {
         return Push([object, method](Args... a) { (object->*method)(a...); }, object, Key(method));
     }
-    template <class C>
-    void Remove(C* object, void (C::*method)(Args...)) {
+    template <class C> void Remove(C* object, void (C::*method)(Args...)) {
         const auto key = Key(method);
         for (auto& e : entries_)
             if (e.alive && e.object == object && e.method == key) {
@@ -45,7 +42,8 @@ public:
         Compact();
     }
     void Clear() {
-        for (auto& e : entries_) e.alive = false;
+        for (auto& e : entries_)
+            e.alive = false;
         Compact();
     }
 
@@ -64,15 +62,15 @@ public:
 
     size_t Count() const {
         size_t n = 0;
-        for (const auto& e : entries_) n += e.alive;
+        for (const auto& e : entries_)
+            n += e.alive;
         return n;
     }
     bool empty() const { return Count() == 0; }
 
 private:
     using MethodKey = std::vector<unsigned char>;
-    template <class M>
-    static MethodKey Key(M method) {
+    template <class M> static MethodKey Key(M method) {
         MethodKey key(sizeof(M));
         std::memcpy(key.data(), &method, sizeof(M));
         return key;
@@ -100,8 +98,7 @@ private:
 // A listener list as templates know it: persistent listeners written in the template (a target
 // object's named action) and run-time listeners added by code. RemoveAllListeners removes only
 // the run-time ones, so a template's wiring survives code that resets its own listeners.
-template <class... Args>
-class UnityEvent {
+template <class... Args> class UnityEvent {
 public:
     struct Persistent {
         std::string targetPath;

@@ -12,7 +12,8 @@ uint64_t version = 1;
 std::vector<Ref<GameObject>> Snapshot(const std::vector<std::unique_ptr<GameObject>>& children) {
     std::vector<Ref<GameObject>> refs;
     refs.reserve(children.size());
-    for (const auto& c : children) refs.emplace_back(c.get());
+    for (const auto& c : children)
+        refs.emplace_back(c.get());
     return refs;
 }
 
@@ -24,7 +25,9 @@ std::vector<Ref<Behaviour>> Behaviours(const std::vector<std::unique_ptr<Compone
 }
 } // namespace
 
-uint64_t GameObject::structureVersion() { return version; }
+uint64_t GameObject::structureVersion() {
+    return version;
+}
 
 GameObject::GameObject(const std::string& name) : name_(name) {}
 
@@ -64,8 +67,10 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     Ref<GameObject> self(this);
     for (auto& b : Behaviours(components_)) {
         if (!b || !self) continue;
-        if (now && activeInHierarchy_) Lifecycle::Activated(b.get());
-        else if (!now) Lifecycle::Deactivated(b.get());
+        if (now && activeInHierarchy_)
+            Lifecycle::Activated(b.get());
+        else if (!now)
+            Lifecycle::Deactivated(b.get());
     }
     for (auto& child : Snapshot(children_))
         if (child && self) child->UpdateActiveInHierarchy(activeInHierarchy_);
@@ -160,8 +165,10 @@ GameObject* GameObject::Find(const std::string& path) const {
     size_t start = 0;
     while (current && start <= path.size()) {
         const size_t slash = path.find('/', start);
-        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        if (part == "..") current = current->parent_;
+        const std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (part == "..")
+            current = current->parent_;
         else if (!part.empty() && part != ".") {
             const GameObject* next = nullptr;
             for (const auto& c : current->children_)
@@ -190,7 +197,8 @@ std::string GameObject::path() const {
 
 GameObject* GameObject::root() {
     GameObject* r = this;
-    while (r->parent_) r = r->parent_;
+    while (r->parent_)
+        r = r->parent_;
     return r;
 }
 
@@ -217,7 +225,8 @@ void GameObject::DestroyNow() {
         if (child) child->DestroyNow();
     for (auto& b : Behaviours(components_))
         if (b) Lifecycle::Destroying(b.get());
-    for (auto& c : components_) c->Unregister();
+    for (auto& c : components_)
+        c->Unregister();
     Unregister();
     if (auto owned = Release()) ObjectRegistry::Bury(std::move(owned));
 }

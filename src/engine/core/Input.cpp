@@ -29,13 +29,25 @@ void PushText(const std::string& utf8) {
     queuedText += utf8;
 }
 
-const std::vector<PointerSample>& pointerSamples() { return framePointers; }
-const std::vector<Key>& keysDown() { return frameKeys; }
-const std::string& text() { return frameText; }
+const std::vector<PointerSample>& pointerSamples() {
+    return framePointers;
+}
+const std::vector<Key>& keysDown() {
+    return frameKeys;
+}
+const std::string& text() {
+    return frameText;
+}
 
-bool GetKeyDown(Key key) { return std::find(frameKeys.begin(), frameKeys.end(), key) != frameKeys.end(); }
-int touchCount() { return static_cast<int>(held.size()); }
-Vector2 mousePosition() { return lastPosition; }
+bool GetKeyDown(Key key) {
+    return std::find(frameKeys.begin(), frameKeys.end(), key) != frameKeys.end();
+}
+int touchCount() {
+    return static_cast<int>(held.size());
+}
+Vector2 mousePosition() {
+    return lastPosition;
+}
 
 void BeginFrame() {
     std::lock_guard lock(mutex);
@@ -47,8 +59,10 @@ void BeginFrame() {
     queuedText.clear();
     for (const auto& s : framePointers) {
         lastPosition = s.screen;
-        if (s.phase == PointerPhase::Down) held.insert(s.id);
-        else if (s.phase == PointerPhase::Up || s.phase == PointerPhase::Cancel) held.erase(s.id);
+        if (s.phase == PointerPhase::Down)
+            held.insert(s.id);
+        else if (s.phase == PointerPhase::Up || s.phase == PointerPhase::Cancel)
+            held.erase(s.id);
     }
 }
 

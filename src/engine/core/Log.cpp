@@ -20,7 +20,9 @@ void Write(LogLevel level, std::string_view message) {
     {
         std::lock_guard lock(mutex);
         if (!quiet) {
-            const char* tag = level == LogLevel::Error ? "error" : level == LogLevel::Warning ? "warning" : "info";
+            const char* tag = level == LogLevel::Error     ? "error"
+                              : level == LogLevel::Warning ? "warning"
+                                                           : "info";
             std::fprintf(stderr, "[%s] %s\n", tag, text.c_str());
         }
         if (level == LogLevel::Error && !errorFile.empty()) {
@@ -29,13 +31,20 @@ void Write(LogLevel level, std::string_view message) {
         }
         copy = listeners;
     }
-    for (auto& [token, listener] : copy) listener(level, text);
+    for (auto& [token, listener] : copy)
+        listener(level, text);
 }
 } // namespace
 
-void Log(std::string_view message) { Write(LogLevel::Info, message); }
-void LogWarning(std::string_view message) { Write(LogLevel::Warning, message); }
-void LogError(std::string_view message) { Write(LogLevel::Error, message); }
+void Log(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void LogWarning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void LogError(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
 void LogException(const std::exception& e) {
     Write(LogLevel::Error, std::string(typeid(e).name()) + ": " + e.what());
 }

@@ -22,11 +22,16 @@ void Drain() {
         std::lock_guard lock(mutex);
         batch.swap(queue);
     }
-    for (auto& work : batch) work();
+    for (auto& work : batch)
+        work();
 }
 
-bool IsMainThread() { return std::this_thread::get_id() == mainId; }
-void MarkMain() { mainId = std::this_thread::get_id(); }
+bool IsMainThread() {
+    return std::this_thread::get_id() == mainId;
+}
+void MarkMain() {
+    mainId = std::this_thread::get_id();
+}
 
 int Pending() {
     std::lock_guard lock(mutex);

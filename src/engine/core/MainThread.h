@@ -6,9 +6,9 @@
 namespace Engine::MainThread {
 
 void Post(std::function<void()> work); // thread-safe
-void Drain();                           // runs everything posted so far; called by the frame loop
-bool IsMainThread();                    // true on the thread that first called Drain or MarkMain
-void MarkMain();                        // declares the calling thread the main thread
-int Pending();                          // items waiting (for tests and the driver)
+void Drain();                          // runs everything posted so far; called by the frame loop
+bool IsMainThread();                   // true on the thread that first called Drain or MarkMain
+void MarkMain();                       // declares the calling thread the main thread
+int Pending();                         // items waiting (for tests and the driver)
 
 } // namespace Engine::MainThread

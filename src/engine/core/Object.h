@@ -51,8 +51,7 @@ struct ObjectRegistry {
 };
 
 // A weak reference to an object of type T (or derived). Reads as null once the object is gone.
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
@@ -63,8 +62,7 @@ public:
         }
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
     T* get() const {
         Object* o = ObjectRegistry::Lookup(slot_, generation_);

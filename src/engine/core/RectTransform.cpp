@@ -9,8 +9,12 @@ namespace {
 Vector2 canvasSize{1080, 1920};
 }
 
-Vector2 Canvas::size() { return canvasSize; }
-void Canvas::SetSize(Vector2 size) { canvasSize = size; }
+Vector2 Canvas::size() {
+    return canvasSize;
+}
+void Canvas::SetSize(Vector2 size) {
+    canvasSize = size;
+}
 
 Rect RectTransform::parentRect() const {
     GameObject* parent = owner_->parent();
@@ -46,7 +50,8 @@ Matrix2D RectTransform::localMatrix() const {
 
 Matrix2D RectTransform::localToWorld() const {
     Matrix2D m = localMatrix();
-    for (GameObject* p = owner_->parent(); p; p = p->parent()) m = p->transform().localMatrix() * m;
+    for (GameObject* p = owner_->parent(); p; p = p->parent())
+        m = p->transform().localMatrix() * m;
     return m;
 }
 
@@ -72,7 +77,8 @@ Vector3 RectTransform::lossyScale() const {
 
 float RectTransform::eulerZ() const {
     float z = localRotation;
-    for (GameObject* p = owner_->parent(); p; p = p->parent()) z += p->transform().localRotation;
+    for (GameObject* p = owner_->parent(); p; p = p->parent())
+        z += p->transform().localRotation;
     return z;
 }
 
@@ -100,8 +106,10 @@ Rect RectTransform::worldRect() const {
 
 void RectTransform::SetSizeWithCurrentAnchors(bool horizontal, float size) {
     const Rect p = parentRect();
-    if (horizontal) sizeDelta.x = size - (anchorMax.x - anchorMin.x) * p.width;
-    else sizeDelta.y = size - (anchorMax.y - anchorMin.y) * p.height;
+    if (horizontal)
+        sizeDelta.x = size - (anchorMax.x - anchorMin.x) * p.width;
+    else
+        sizeDelta.y = size - (anchorMax.y - anchorMin.y) * p.height;
 }
 
 void RectTransform::Stretch() {

@@ -62,12 +62,18 @@ void Compact() {
 bool Ready(const RoutineState& s, int frame) {
     if (frame < s.resumeFrame) return false;
     switch (s.kind) {
-    case WaitKind::NextFrame: return true;
-    case WaitKind::Seconds: return Time::time() >= s.resumeAt;
-    case WaitKind::SecondsRealtime: return Time::unscaledTime() >= s.resumeAt;
-    case WaitKind::Until: return s.condition();
-    case WaitKind::While: return !s.condition();
-    default: return false;
+    case WaitKind::NextFrame:
+        return true;
+    case WaitKind::Seconds:
+        return Time::time() >= s.resumeAt;
+    case WaitKind::SecondsRealtime:
+        return Time::unscaledTime() >= s.resumeAt;
+    case WaitKind::Until:
+        return s.condition();
+    case WaitKind::While:
+        return !s.condition();
+    default:
+        return false;
     }
 }
 } // namespace
@@ -177,7 +183,9 @@ void ResumeEndOfFrame() {
     Compact();
 }
 
-size_t RunningCount() { return byId.size(); }
+size_t RunningCount() {
+    return byId.size();
+}
 
 void Clear() {
     for (auto& s : states) {

@@ -120,10 +120,10 @@ namespace Routines {
 Coroutine Start(Behaviour* owner, Routine routine);
 void Stop(Coroutine c);
 void StopAll(Behaviour* owner);
-void ResumeUpdatePhase();   // after Update: next-frame, timed and conditional waits
-void ResumeEndOfFrame();    // after drawing: end-of-frame waits
+void ResumeUpdatePhase(); // after Update: next-frame, timed and conditional waits
+void ResumeEndOfFrame();  // after drawing: end-of-frame waits
 size_t RunningCount();
-void Clear();               // stops every routine (tests, shutdown)
+void Clear(); // stops every routine (tests, shutdown)
 } // namespace Routines
 
 } // namespace Engine

@@ -35,7 +35,9 @@ void DoLoad(int index) {
 }
 } // namespace
 
-void SceneManager::Register(int index, Builder builder) { builders[index] = std::move(builder); }
+void SceneManager::Register(int index, Builder builder) {
+    builders[index] = std::move(builder);
+}
 
 void SceneManager::LoadScene(int index) {
     auto op = std::make_shared<AsyncOperation>();
@@ -48,10 +50,16 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int index) {
     return op;
 }
 
-int SceneManager::activeScene() { return active < 0 ? 0 : active; }
+int SceneManager::activeScene() {
+    return active < 0 ? 0 : active;
+}
 
-const std::vector<std::unique_ptr<GameObject>>& SceneManager::roots() { return rootList; }
-std::vector<std::unique_ptr<GameObject>>& SceneManager::mutableRoots() { return rootList; }
+const std::vector<std::unique_ptr<GameObject>>& SceneManager::roots() {
+    return rootList;
+}
+std::vector<std::unique_ptr<GameObject>>& SceneManager::mutableRoots() {
+    return rootList;
+}
 
 GameObject* SceneManager::FindRoot(const std::string& name) {
     for (const auto& r : rootList)

@@ -26,8 +26,8 @@ public:
 
     static const std::vector<std::unique_ptr<GameObject>>& roots();
     static GameObject* FindRoot(const std::string& name);
-    static void Tick();          // the frame loop advances background loads
-    static void DestroyAll();    // every object, surviving ones too (shutdown, tests)
+    static void Tick();       // the frame loop advances background loads
+    static void DestroyAll(); // every object, surviving ones too (shutdown, tests)
 
 private:
     friend class GameObject;

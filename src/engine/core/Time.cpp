@@ -8,16 +8,36 @@ float scaled = 0, delta = 0, unscaled = 0, unscaledDelta = 0, scale = 1, step = 
 int frames = 0;
 } // namespace
 
-float time() { return scaled; }
-float deltaTime() { return delta; }
-float unscaledTime() { return unscaled; }
-float unscaledDeltaTime() { return unscaledDelta; }
-float realtimeSinceStartup() { return unscaled; }
-int frameCount() { return frames; }
-float timeScale() { return scale; }
-void SetTimeScale(float s) { scale = std::max(0.f, s); }
-void SetFixedStep(float seconds) { step = std::max(0.f, seconds); }
-float fixedStep() { return step; }
+float time() {
+    return scaled;
+}
+float deltaTime() {
+    return delta;
+}
+float unscaledTime() {
+    return unscaled;
+}
+float unscaledDeltaTime() {
+    return unscaledDelta;
+}
+float realtimeSinceStartup() {
+    return unscaled;
+}
+int frameCount() {
+    return frames;
+}
+float timeScale() {
+    return scale;
+}
+void SetTimeScale(float s) {
+    scale = std::max(0.f, s);
+}
+void SetFixedStep(float seconds) {
+    step = std::max(0.f, seconds);
+}
+float fixedStep() {
+    return step;
+}
 
 void Advance(float realSeconds) {
     // A long stall (debugger, window drag) must not make every timer fire at once.

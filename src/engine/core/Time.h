@@ -3,8 +3,8 @@
 // back end, by a fixed step in the headless one (and whenever a test sets a fixed step).
 namespace Engine::Time {
 
-float time();                 // scaled seconds since start, at the start of this frame
-float deltaTime();            // scaled seconds of this frame
+float time();      // scaled seconds since start, at the start of this frame
+float deltaTime(); // scaled seconds of this frame
 float unscaledTime();
 float unscaledDeltaTime();
 float realtimeSinceStartup(); // unscaled seconds since start (frame-based, like unscaledTime)
@@ -14,7 +14,7 @@ void SetTimeScale(float scale);
 
 void SetFixedStep(float seconds); // 0: real elapsed time
 float fixedStep();
-void Advance(float realSeconds);  // called by the frame loop at the start of a frame
-void Reset();                     // back to zero (tests)
+void Advance(float realSeconds); // called by the frame loop at the start of a frame
+void Reset();                    // back to zero (tests)
 
 } // namespace Engine::Time

@@ -36,10 +36,13 @@ GameObject* FindByName(GameObject* o, const std::string& name) {
 
 void Walk(GameObject* o, json& out) {
     out.push_back(Describe(o));
-    for (const auto& c : o->children()) Walk(c.get(), out);
+    for (const auto& c : o->children())
+        Walk(c.get(), out);
 }
 
-json RectJson(const Rect& r) { return json::array({r.x, r.y, r.width, r.height}); }
+json RectJson(const Rect& r) {
+    return json::array({r.x, r.y, r.width, r.height});
+}
 
 // Reads lines on a thread so a window keeps drawing while it waits for input.
 class LineQueue {
@@ -47,7 +50,8 @@ public:
     explicit LineQueue(std::istream& in)
         : reader_([this, &in] {
               std::string line;
-              while (std::getline(in, line)) Push(line);
+              while (std::getline(in, line))
+                  Push(line);
               std::lock_guard lock(mutex_);
               closed_ = true;
               ready_.notify_all();
@@ -87,16 +91,16 @@ Command Immediate(std::function<Outcome(const json&)> f) {
 
 std::optional<DateTime> ParseIsoLocal(const std::string& text) {
     int y, mo, d, h = 0, mi = 0, s = 0;
-    if (std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%d", &y, &mo, &d, &h, &mi, &s) >= 3 && mo >= 1 && mo <= 12 &&
-        d >= 1 && d <= DateTime::DaysInMonth(y, mo))
+    if (std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%d", &y, &mo, &d, &h, &mi, &s) >= 3 && mo >= 1 &&
+        mo <= 12 && d >= 1 && d <= DateTime::DaysInMonth(y, mo))
         return DateTime(y, mo, d, h, mi, s, 0, DateTimeKind::Local);
     return std::nullopt;
 }
 
 std::string IsoText(const DateTime& t) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", t.Year(), t.Month(), t.Day(), t.Hour(), t.Minute(),
-                  t.Second());
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", t.Year(), t.Month(), t.Day(), t.Hour(),
+                  t.Minute(), t.Second());
     return buf;
 }
 
@@ -112,7 +116,8 @@ void RegisterBuiltins() {
     c["tree"] = [](const json&) {
         return Immediate([](const json&) {
             json objects = json::array();
-            for (const auto& r : SceneManager::roots()) Walk(r.get(), objects);
+            for (const auto& r : SceneManager::roots())
+                Walk(r.get(), objects);
             return Outcome::Done({{"objects", objects}});
         });
     };
@@ -145,8 +150,8 @@ void RegisterBuiltins() {
             const bool gone = state == "gone" && !o;
             if (met || gone) return Outcome::Done({{"frames", frame}, {"frame", Time::frameCount()}});
             if (frame >= limit)
-                return Outcome::Fail("timeout", "'" + locator + "' not " + state + " after " + std::to_string(limit) +
-                                                    " frames");
+                return Outcome::Fail("timeout", "'" + locator + "' not " + state + " after " +
+                                                    std::to_string(limit) + " frames");
             return Outcome::Wait();
         };
     };
@@ -156,9 +161,12 @@ void RegisterBuiltins() {
         const std::string name = req.value("key", "back");
         return [name](const json&, int frame) {
             if (frame == 0) {
-                if (name == "back") Input::PushKey(Key::Back);
-                else if (name == "escape") Input::PushKey(Key::Escape);
-                else return Outcome::Fail("badArguments", "unknown key '" + name + "' (back, escape)");
+                if (name == "back")
+                    Input::PushKey(Key::Back);
+                else if (name == "escape")
+                    Input::PushKey(Key::Escape);
+                else
+                    return Outcome::Fail("badArguments", "unknown key '" + name + "' (back, escape)");
                 return Outcome::Wait();
             }
             return Outcome::Done({{"frame", Time::frameCount()}});
@@ -169,11 +177,13 @@ void RegisterBuiltins() {
             if (req.contains("tz")) Clock::SetTimeZone(req.value("tz", ""));
             if (req.contains("set")) {
                 auto t = ParseIsoLocal(req.value("set", ""));
-                if (!t) return Outcome::Fail("badArguments", "set takes a local time like 2027-01-31T23:59:00");
+                if (!t)
+                    return Outcome::Fail("badArguments", "set takes a local time like 2027-01-31T23:59:00");
                 Clock::SetNow(*t);
             }
             if (req.contains("advance")) {
-                if (!req["advance"].is_number()) return Outcome::Fail("badArguments", "advance takes seconds");
+                if (!req["advance"].is_number())
+                    return Outcome::Fail("badArguments", "advance takes seconds");
                 Clock::Advance(req["advance"].get<double>());
             }
             if (req.value("system", false)) Clock::UseSystemClock();
@@ -203,15 +213,21 @@ void RegisterBuiltins() {
 
 json Answer(const json& id, const Outcome& o) {
     json a{{"id", id}, {"ok", !o.failure}};
-    if (o.failure) a["error"] = {{"type", o.failure->type}, {"message", o.failure->message}};
-    else a["result"] = o.result;
+    if (o.failure)
+        a["error"] = {{"type", o.failure->type}, {"message", o.failure->message}};
+    else
+        a["result"] = o.result;
     return a;
 }
 } // namespace
 
-void RegisterCommand(const std::string& name, CommandFactory factory) { Commands()[name] = std::move(factory); }
+void RegisterCommand(const std::string& name, CommandFactory factory) {
+    Commands()[name] = std::move(factory);
+}
 
-void SetTextReader(std::function<std::optional<std::string>(GameObject*)> reader) { textReader = std::move(reader); }
+void SetTextReader(std::function<std::optional<std::string>(GameObject*)> reader) {
+    textReader = std::move(reader);
+}
 
 GameObject* Locate(const std::string& locator) {
     if (locator.rfind("//", 0) == 0) {
@@ -272,10 +288,13 @@ int Run(std::istream& in, std::ostream& out, bool echoRequests) {
             if (echoRequests) std::fprintf(stderr, "> %s\n", line->c_str());
             json req = json::parse(*line, nullptr, false);
             if (req.is_discarded() || !req.is_object()) {
-                out << Answer(nullptr, Outcome::Fail("badCommand", "not a JSON object: " + *line)).dump() << std::endl;
+                out << Answer(nullptr, Outcome::Fail("badCommand", "not a JSON object: " + *line)).dump()
+                    << std::endl;
                 continue;
             }
-            const std::string cmd = req.value("cmd", "");
+            const auto cmdMember = req.find("cmd");
+            const std::string cmd =
+                cmdMember != req.end() && cmdMember->is_string() ? cmdMember->get<std::string>() : "";
             auto it = Commands().find(cmd);
             current = Active{req.value("id", json()), req, nullptr, 0};
             if (it == Commands().end()) {

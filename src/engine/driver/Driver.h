@@ -31,7 +31,9 @@ struct Outcome {
     nlohmann::json result;
     std::optional<Failure> failure;
     static Outcome Wait() { return {}; }
-    static Outcome Done(nlohmann::json r = nlohmann::json::object()) { return {true, std::move(r), std::nullopt}; }
+    static Outcome Done(nlohmann::json r = nlohmann::json::object()) {
+        return {true, std::move(r), std::nullopt};
+    }
     static Outcome Fail(std::string type, std::string message) {
         return {true, {}, Failure{std::move(type), std::move(message)}};
     }

@@ -50,13 +50,16 @@ Command MakeGesture(const json& req, bool drag) {
     const int frames = FramesOf(req, drag ? 12 : 1);
     const int pointer = req.value("pointer", 0);
     return [=](const json&, int frame) -> Outcome {
-        if (!from || !to) return Outcome::Fail(error.find("no object") == 0 ? "notFound" : "badArguments", error);
+        if (!from || !to)
+            return Outcome::Fail(error.find("no object") == 0 ? "notFound" : "badArguments", error);
         if (frame == 0) {
             Input::PushPointer({pointer, *from, PointerPhase::Down});
             return Outcome::Wait();
         }
         if (frame < frames) {
-            if (drag) Input::PushPointer({pointer, Vector2::Lerp(*from, *to, float(frame) / frames), PointerPhase::Move});
+            if (drag)
+                Input::PushPointer(
+                    {pointer, Vector2::Lerp(*from, *to, float(frame) / frames), PointerPhase::Move});
             return Outcome::Wait();
         }
         if (frame == frames) {

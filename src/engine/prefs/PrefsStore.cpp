@@ -4,6 +4,7 @@
 #include "engine/prefs/AtomicFile.h"
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -21,6 +22,11 @@ bool IsInt32(const nlohmann::json& v) {
     if (!v.is_number_integer()) return false;
     auto n = v.get<std::int64_t>();
     return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
+}
+
+// A number a float holds without becoming infinite (which the file could not store again).
+bool IsFloat(const nlohmann::json& v) {
+    return v.is_number() && std::abs(v.get<double>()) <= std::numeric_limits<float>::max();
 }
 } // namespace
 
@@ -57,7 +63,7 @@ void PrefsStore::Load() {
         return true;
     });
     section(kFloats, [&](const std::string& key, const nlohmann::json& v) {
-        if (!v.is_number()) return false;
+        if (!IsFloat(v)) return false;
         values_[key] = v.get<float>();
         return true;
     });
@@ -113,6 +119,11 @@ void PrefsStore::SetInt(const std::string& key, int value) {
     Set(key, value);
 }
 void PrefsStore::SetFloat(const std::string& key, float value) {
+    if (!std::isfinite(value)) { // JSON has no infinity or NaN: the file would hold null
+        Debug::LogError("PlayerPrefs: " + key + " cannot store " + std::to_string(value) +
+                        "; kept the old value");
+        return;
+    }
     Set(key, value);
 }
 void PrefsStore::SetString(const std::string& key, const std::string& value) {
@@ -135,7 +146,8 @@ nlohmann::json PrefsStore::ToJson() const {
     nlohmann::json doc = {{kInts, nlohmann::json::object()},
                           {kFloats, nlohmann::json::object()},
                           {kStrings, nlohmann::json::object()}};
-    for (const auto& [key, value] : values_) {
+    for (const auto& [name, value] : values_) {
+        const std::string& key = name; // a plain reference: lambdas may not capture structured bindings
         std::visit(
             [&](const auto& v) {
                 using T = std::decay_t<decltype(v)>;

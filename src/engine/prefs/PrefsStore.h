@@ -17,7 +17,7 @@ public:
     float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
     std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
     void SetInt(const std::string& key, int value);
-    void SetFloat(const std::string& key, float value);
+    void SetFloat(const std::string& key, float value); // infinity and NaN are refused (logged)
     void SetString(const std::string& key, const std::string& value);
     bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 
+#include <limits>
 #include <map>
 
 namespace Engine {
@@ -14,6 +15,13 @@ std::map<std::string, ComponentRegistry::Factory>& Factories() {
     return factories;
 }
 
+// A member without copying it (a copy of a deeply nested value would recurse); null when absent.
+const json& At(const json& object, const char* key) {
+    static const json none;
+    auto it = object.find(key);
+    return it == object.end() ? none : *it;
+}
+
 Vector2 ReadVec2(const json& v, Vector2 fallback) {
     if (!v.is_array() || v.size() < 2 || !v[0].is_number() || !v[1].is_number()) return fallback;
     return {v[0].get<float>(), v[1].get<float>()};
@@ -21,23 +29,28 @@ Vector2 ReadVec2(const json& v, Vector2 fallback) {
 
 void ApplyRect(const json& rect, RectTransform& t) {
     if (!rect.is_object()) return;
-    t.anchorMin = ReadVec2(rect.value("anchorMin", json()), t.anchorMin);
-    t.anchorMax = ReadVec2(rect.value("anchorMax", json()), t.anchorMax);
-    t.pivot = ReadVec2(rect.value("pivot", json()), t.pivot);
-    t.anchoredPosition = ReadVec2(rect.value("anchoredPosition", json()), t.anchoredPosition);
-    t.sizeDelta = ReadVec2(rect.value("sizeDelta", json()), t.sizeDelta);
+    t.anchorMin = ReadVec2(At(rect, "anchorMin"), t.anchorMin);
+    t.anchorMax = ReadVec2(At(rect, "anchorMax"), t.anchorMax);
+    t.pivot = ReadVec2(At(rect, "pivot"), t.pivot);
+    t.anchoredPosition = ReadVec2(At(rect, "anchoredPosition"), t.anchoredPosition);
+    t.sizeDelta = ReadVec2(At(rect, "sizeDelta"), t.sizeDelta);
     if (rect.contains("scale") && rect["scale"].is_array()) {
         const auto& s = rect["scale"];
         const Vector2 xy = ReadVec2(s, {1, 1});
         t.localScale = {xy.x, xy.y, s.size() > 2 && s[2].is_number() ? s[2].get<float>() : 1.f};
     }
-    if (rect.contains("rotation") && rect["rotation"].is_number()) t.localRotation = rect["rotation"].get<float>();
+    if (rect.contains("rotation") && rect["rotation"].is_number())
+        t.localRotation = rect["rotation"].get<float>();
 }
 
 struct PendingComponent {
     Component* component;
     const json* values;
 };
+
+// Trees deeper than this are refused: a template that includes itself would otherwise recurse
+// until the stack runs out.
+constexpr int kMaxDepth = 100;
 
 struct Builder {
     const std::string& source;
@@ -50,27 +63,47 @@ struct Builder {
         ++errors;
     }
 
-    GameObject* Build(const json& node, GameObject* parent, bool isRoot) {
+    // The member of the first of `objects` that has it; one of another type is a load error.
+    template <class T> T Member(std::initializer_list<const json*> objects, const char* key, T fallback) {
+        for (const json* o : objects) {
+            auto it = o->find(key);
+            if (it == o->end()) continue;
+            if (std::is_same_v<T, bool> ? it->is_boolean() : it->is_string()) return it->template get<T>();
+            Fail(std::string("'") + key + "' is not " +
+                 (std::is_same_v<T, bool> ? "true or false" : "a text"));
+            return fallback;
+        }
+        return fallback;
+    }
+
+    GameObject* Build(const json& node, GameObject* parent, int depth) {
+        const bool isRoot = depth == 0;
+        if (depth > kMaxDepth) {
+            Fail("'" + parent->path() + "' has children nested more than " + std::to_string(kMaxDepth) +
+                 " levels deep (does a template include itself?)");
+            return nullptr;
+        }
         const json* body = &node;
-        if (node.contains("template") && node["template"].is_string()) {
-            TemplatePtr inner = Resources::LoadTemplate(node["template"].get<std::string>());
+        if (const json& path = At(node, "template"); path.is_string()) {
+            TemplatePtr inner = Resources::LoadTemplate(path.get<std::string>());
             if (!inner) {
-                Fail("nested template '" + node["template"].get<std::string>() + "' cannot be loaded");
+                Fail("nested template '" + path.get<std::string>() + "' cannot be loaded");
                 return nullptr;
             }
             nested.push_back(inner);
             body = &inner->document();
         }
-        const std::string name = node.value("name", body->value("name", std::string("GameObject")));
+        const std::string name = Member<std::string>({&node, body}, "name", "GameObject");
         GameObject* object = GameObject::Create(name, parent);
         if (isRoot) object->SetActive(false); // nothing wakes before every value is read
-        ApplyRect(body->value("rect", json()), object->transform());
-        if (body != &node) ApplyRect(node.value("rect", json()), object->transform());
-        if (!isRoot) object->SetActive(node.value("active", body->value("active", true)));
+        ApplyRect(At(*body, "rect"), object->transform());
+        if (body != &node) ApplyRect(At(node, "rect"), object->transform());
+        if (!isRoot) object->SetActive(Member({&node, body}, "active", true));
 
-        if (const auto& comps = body->value("components", json()); comps.is_array()) {
-            for (const auto& c : (*body)["components"]) {
-                const std::string type = c.is_object() ? c.value("type", "") : "";
+        // Pending components keep pointers to their values: these are the documents' own nodes.
+        if (const json& comps = At(*body, "components"); comps.is_array()) {
+            for (const auto& c : comps) {
+                const std::string type = c.is_object() ? Member<std::string>({&c}, "type", "") : "";
                 Component* component = ComponentRegistry::Create(type, object);
                 if (!component) {
                     Fail("unknown component type '" + type + "' on '" + object->path() + "'");
@@ -79,13 +112,13 @@ struct Builder {
                 pending.push_back({component, &c});
             }
         }
-        if (const auto& kids = body->value("children", json()); kids.is_array()) {
-            for (const auto& child : (*body)["children"]) {
+        if (const json& kids = At(*body, "children"); kids.is_array()) {
+            for (const auto& child : kids) {
                 if (!child.is_object()) {
                     Fail("a child of '" + object->path() + "' is not an object");
                     continue;
                 }
-                Build(child, object, false);
+                Build(child, object, depth + 1);
             }
         }
         return object;
@@ -94,23 +127,18 @@ struct Builder {
 } // namespace
 
 TemplatePtr Template::Parse(const std::string& text, const std::string& source) {
-    json document;
-    try {
-        document = json::parse(text);
-    } catch (const json::parse_error& e) {
-        Debug::LogError(source + ": not valid JSON at byte " + std::to_string(e.byte) + ": " + e.what());
-        return nullptr;
-    }
-    if (!document.is_object()) {
+    std::optional<json> document = Resources::ParseJson(text, source);
+    if (!document) return nullptr;
+    if (!document->is_object()) {
         Debug::LogError(source + ": a template must be a JSON object");
         return nullptr;
     }
-    return TemplatePtr(new Template(std::move(document), source));
+    return TemplatePtr(new Template(std::move(*document), source));
 }
 
 GameObject* Template::Instantiate(GameObject* parent) const {
     Builder builder{source_, 0, {}, {}};
-    GameObject* root = builder.Build(document_, parent, true);
+    GameObject* root = builder.Build(document_, parent, 0);
     for (const auto& p : builder.pending) {
         if (!p.component) continue;
         TemplateReader reader(*p.values, p.component->gameObject(), root, source_, &builder.errors);
@@ -120,27 +148,34 @@ GameObject* Template::Instantiate(GameObject* parent) const {
             builder.Fail("values of a component on '" + p.component->gameObject()->path() + "': " + e.what());
         }
     }
+    const bool active = builder.Member({&document_}, "active", true);
     if (builder.errors > 0) {
         Object::DestroyImmediate(root);
         return nullptr;
     }
-    root->SetActive(document_.value("active", true));
+    root->SetActive(active);
     return root;
 }
 
 // ---- TemplateReader ----
 
-TemplateReader::TemplateReader(const json& values, GameObject* self, GameObject* root, const std::string& source,
-                               int* errors)
+TemplateReader::TemplateReader(const json& values, GameObject* self, GameObject* root,
+                               const std::string& source, int* errors)
     : values_(values), self_(self), root_(root), source_(source), errors_(errors) {}
 
-bool TemplateReader::Has(const std::string& key) const { return values_.contains(key) && !values_[key].is_null(); }
+bool TemplateReader::Has(const std::string& key) const {
+    return values_.contains(key) && !values_[key].is_null();
+}
 
 float TemplateReader::Float(const std::string& key, float fallback) const {
     return Has(key) && values_[key].is_number() ? values_[key].get<float>() : fallback;
 }
 int TemplateReader::Int(const std::string& key, int fallback) const {
-    return Has(key) && values_[key].is_number() ? values_[key].get<int>() : fallback;
+    if (!Has(key) || !values_[key].is_number()) return fallback;
+    const double value = values_[key].get<double>();
+    return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()
+               ? static_cast<int>(value)
+               : fallback;
 }
 bool TemplateReader::Bool(const std::string& key, bool fallback) const {
     return Has(key) && values_[key].is_boolean() ? values_[key].get<bool>() : fallback;
@@ -162,7 +197,8 @@ Color TemplateReader::ColorValue(const std::string& key, Color fallback) const {
     if (!Has(key)) return fallback;
     const auto& v = values_[key];
     if (v.is_array() && v.size() >= 3) {
-        return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() > 3 ? v[3].get<float>() : 1.f};
+        return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
+                v.size() > 3 ? v[3].get<float>() : 1.f};
     }
     if (v.is_string()) {
         const std::string s = v.get<std::string>();
@@ -170,8 +206,11 @@ Color TemplateReader::ColorValue(const std::string& key, Color fallback) const {
             try {
                 const unsigned long value = std::stoul(s.substr(1), nullptr, 16);
                 const bool alpha = s.size() == 9;
-                const auto byte = [&](int shift) { return static_cast<float>((value >> shift) & 0xff) / 255.f; };
-                return alpha ? Color(byte(24), byte(16), byte(8), byte(0)) : Color(byte(16), byte(8), byte(0), 1);
+                const auto byte = [&](int shift) {
+                    return static_cast<float>((value >> shift) & 0xff) / 255.f;
+                };
+                return alpha ? Color(byte(24), byte(16), byte(8), byte(0))
+                             : Color(byte(16), byte(8), byte(0), 1);
             } catch (const std::exception&) {
             }
         }
@@ -220,7 +259,9 @@ SpritePtr TemplateReader::Sprite(const std::string& key) const {
 TemplatePtr TemplateReader::TemplateRef(const std::string& key) const {
     if (!Has(key)) return nullptr;
     const auto& v = values_[key];
-    const std::string path = v.is_object() ? v.value("template", "") : v.is_string() ? v.get<std::string>() : "";
+    const std::string path = v.is_object()   ? v.value("template", "")
+                             : v.is_string() ? v.get<std::string>()
+                                             : "";
     if (path.empty()) return nullptr;
     TemplatePtr t = Resources::LoadTemplate(path);
     if (!t) Error("'" + key + "': template '" + path + "' cannot be loaded");
@@ -249,17 +290,23 @@ void TemplateReader::Error(const std::string& message) const {
     if (errors_) ++*errors_;
 }
 
-void TemplateReader::AssetError(const std::string& message) const { Debug::LogError(source_ + ": " + message); }
+void TemplateReader::AssetError(const std::string& message) const {
+    Debug::LogError(source_ + ": " + message);
+}
 
 // ---- ComponentRegistry ----
 
-void ComponentRegistry::Add(const std::string& typeName, Factory factory) { Factories()[typeName] = std::move(factory); }
+void ComponentRegistry::Add(const std::string& typeName, Factory factory) {
+    Factories()[typeName] = std::move(factory);
+}
 
 Component* ComponentRegistry::Create(const std::string& typeName, GameObject* object) {
     auto it = Factories().find(typeName);
     return it == Factories().end() ? nullptr : it->second(object);
 }
 
-bool ComponentRegistry::Has(const std::string& typeName) { return Factories().count(typeName) > 0; }
+bool ComponentRegistry::Has(const std::string& typeName) {
+    return Factories().count(typeName) > 0;
+}
 
 } // namespace Engine

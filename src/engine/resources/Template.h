@@ -30,7 +30,8 @@ public:
     GameObject* Instantiate(GameObject* parent = nullptr) const;
 
 private:
-    Template(nlohmann::json document, std::string source) : document_(std::move(document)), source_(std::move(source)) {}
+    Template(nlohmann::json document, std::string source)
+        : document_(std::move(document)), source_(std::move(source)) {}
     nlohmann::json document_;
     std::string source_;
 };
@@ -38,8 +39,8 @@ private:
 // What a component sees of its template values while it reads them.
 class TemplateReader {
 public:
-    TemplateReader(const nlohmann::json& values, GameObject* self, GameObject* root, const std::string& source,
-                   int* errors = nullptr);
+    TemplateReader(const nlohmann::json& values, GameObject* self, GameObject* root,
+                   const std::string& source, int* errors = nullptr);
 
     const nlohmann::json& values() const { return values_; }
     GameObject* self() const { return self_; }
@@ -51,27 +52,26 @@ public:
     std::string String(const std::string& key, const std::string& fallback = "") const;
     Vector2 Vec2(const std::string& key, Vector2 fallback = {}) const;
     Vector3 Vec3(const std::string& key, Vector3 fallback = {}) const;
-    Color ColorValue(const std::string& key, Color fallback = Color::white()) const; // "#RRGGBB[AA]" or [r,g,b,a]
+    Color ColorValue(const std::string& key,
+                     Color fallback = Color::white()) const; // "#RRGGBB[AA]" or [r,g,b,a]
     std::vector<std::string> Strings(const std::string& key) const;
     std::vector<float> Floats(const std::string& key) const;
 
     // An object by path (relative to self; "/" starts at the template root). Errors if missing.
     GameObject* Object(const std::string& key) const;
-    template <class T>
-    void Ref(const std::string& key, Engine::Ref<T>& out) const {
+    template <class T> void Ref(const std::string& key, Engine::Ref<T>& out) const {
         out = Find<T>(values_.contains(key) ? values_.at(key) : nlohmann::json(), key);
     }
-    template <class T>
-    void Refs(const std::string& key, std::vector<Engine::Ref<T>>& out) const {
+    template <class T> void Refs(const std::string& key, std::vector<Engine::Ref<T>>& out) const {
         out.clear();
         if (!values_.contains(key) || !values_.at(key).is_array()) return;
-        for (const auto& item : values_.at(key)) out.emplace_back(Find<T>(item, key));
+        for (const auto& item : values_.at(key))
+            out.emplace_back(Find<T>(item, key));
     }
-    SpritePtr Sprite(const std::string& key) const;     // errors (naming it) if it cannot load
+    SpritePtr Sprite(const std::string& key) const; // errors (naming it) if it cannot load
     TemplatePtr TemplateRef(const std::string& key) const;
     // Persistent listeners: [ { "target": path, "method": name } ].
-    template <class... A>
-    void Listeners(const std::string& key, UnityEvent<A...>& event) const {
+    template <class... A> void Listeners(const std::string& key, UnityEvent<A...>& event) const {
         if (!values_.contains(key) || !values_.at(key).is_array()) return;
         for (const auto& item : values_.at(key)) {
             typename UnityEvent<A...>::Persistent p;
@@ -85,8 +85,7 @@ public:
     void AssetError(const std::string& message) const; // logged, the rest still loads (missing sprite)
 
 private:
-    template <class T>
-    T* Find(const nlohmann::json& path, const std::string& key) const {
+    template <class T> T* Find(const nlohmann::json& path, const std::string& key) const {
         GameObject* o = ResolvePath(path, key);
         if (!o) return nullptr;
         if constexpr (std::is_same_v<T, GameObject>) {
@@ -98,7 +97,8 @@ private:
         }
     }
     GameObject* ResolvePath(const nlohmann::json& path, const std::string& key) const;
-    std::function<void()> ResolveAction(const std::string& path, const std::string& method, const std::string& key) const;
+    std::function<void()> ResolveAction(const std::string& path, const std::string& method,
+                                        const std::string& key) const;
 
     const nlohmann::json& values_;
     GameObject* self_;
@@ -111,8 +111,7 @@ private:
 namespace ComponentRegistry {
 using Factory = std::function<Component*(GameObject*)>;
 void Add(const std::string& typeName, Factory factory);
-template <class T>
-void Add(const std::string& typeName) {
+template <class T> void Add(const std::string& typeName) {
     Add(typeName, [](GameObject* o) -> Component* { return o->AddComponent<T>(); });
 }
 Component* Create(const std::string& typeName, GameObject* object); // null when unknown

@@ -70,12 +70,13 @@ bool DecodeJpegInto(std::span<const uint8_t> bytes, DecodedImage& out, std::stri
     out.format = TextureFormat::RGB24;
     const size_t rowBytes = size_t(out.width) * 3;
     out.pixels.resize(rowBytes * size_t(out.height));
-    while (cinfo.output_scanline < cinfo.output_height) {
+    // Stops at the first sign of damage: a file cut short would otherwise fill every remaining row.
+    while (cinfo.output_scanline < cinfo.output_height && !mgr.corrupt) {
         // Write rows bottom first as they arrive.
         JSAMPROW row = out.pixels.data() + size_t(out.height - 1 - int(cinfo.output_scanline)) * rowBytes;
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
-    jpeg_finish_decompress(&cinfo);
+    if (!mgr.corrupt) jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
     if (mgr.corrupt) {
         SetError(error, std::string("JPEG: ") + mgr.message);
@@ -193,10 +194,6 @@ std::vector<uint8_t> EncodePng(int width, int height, TextureFormat format, std:
     out.resize(size);
     return out;
 }
-
-} // namespace Engine::ImageCodec
-
-namespace Engine::ImageCodec {
 
 std::vector<uint8_t> EncodeJpeg(int width, int height, TextureFormat format, std::span<const uint8_t> pixels,
                                 int quality) {

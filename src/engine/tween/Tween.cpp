@@ -39,12 +39,15 @@ TweenData* Find(uint64_t id) {
     return it == byId.end() || it->second->killed ? nullptr : it->second;
 }
 
-bool TargetAlive(const TweenData& t) { return static_cast<bool>(t.target); }
+bool TargetAlive(const TweenData& t) {
+    return static_cast<bool>(t.target);
+}
 
 void Apply(TweenData& t, float progress) {
     const float eased = Evaluate(t.ease, progress);
     std::array<float, 4> v{};
-    for (int i = 0; i < t.dims; ++i) v[i] = t.start[i] + (t.end[i] - t.start[i]) * eased;
+    for (int i = 0; i < t.dims; ++i)
+        v[i] = t.start[i] + (t.end[i] - t.start[i]) * eased;
     t.set(v.data());
 }
 
@@ -118,7 +121,8 @@ void Compact() {
 }
 
 template <class V, int N>
-TweenHandle MakeTyped(Object* target, std::function<V()> get, std::function<void(V)> set, V end, float duration) {
+TweenHandle MakeTyped(Object* target, std::function<V()> get, std::function<void(V)> set, V end,
+                      float duration) {
     static_assert(sizeof(V) == N * sizeof(float));
     float e[4] = {};
     std::memcpy(e, &end, sizeof(V));
@@ -231,7 +235,9 @@ void TweenHandle::Play() {
     if (TweenData* t = Find(id_); t && !t->complete) t->playing = true;
 }
 
-bool TweenHandle::IsActive() const { return Find(id_) != nullptr; }
+bool TweenHandle::IsActive() const {
+    return Find(id_) != nullptr;
+}
 bool TweenHandle::IsPlaying() const {
     const TweenData* t = Find(id_);
     return t && t->playing;
@@ -258,7 +264,8 @@ TweenHandle Create(Object* target, int dims, Getter get, Setter set, const float
     t->dims = std::clamp(dims, 1, 4);
     t->get = std::move(get);
     t->set = std::move(set);
-    for (int i = 0; i < t->dims; ++i) t->end[i] = end[i];
+    for (int i = 0; i < t->dims; ++i)
+        t->end[i] = end[i];
     t->duration = std::max(0.f, duration);
     byId[t->id] = t.get();
     const TweenHandle handle(t->id);
@@ -266,7 +273,8 @@ TweenHandle Create(Object* target, int dims, Getter get, Setter set, const float
     return handle;
 }
 
-TweenHandle To(Object* target, std::function<float()> get, std::function<void(float)> set, float end, float duration) {
+TweenHandle To(Object* target, std::function<float()> get, std::function<void(float)> set, float end,
+               float duration) {
     return MakeTyped<float, 1>(target, std::move(get), std::move(set), end, duration);
 }
 TweenHandle To(Object* target, std::function<Vector2()> get, std::function<void(Vector2)> set, Vector2 end,
@@ -284,11 +292,13 @@ TweenHandle To(Object* target, std::function<Color()> get, std::function<void(Co
 
 TweenHandle DOMove(GameObject* o, Vector3 world, float duration) {
     return To(o, std::function<Vector3()>([o] { return o->transform().position(); }),
-              std::function<void(Vector3)>([o](Vector3 v) { o->transform().SetPosition(v); }), world, duration);
+              std::function<void(Vector3)>([o](Vector3 v) { o->transform().SetPosition(v); }), world,
+              duration);
 }
 TweenHandle DOLocalMove(GameObject* o, Vector3 local, float duration) {
     return To(o, std::function<Vector3()>([o] { return o->transform().localPosition(); }),
-              std::function<void(Vector3)>([o](Vector3 v) { o->transform().SetLocalPosition(v); }), local, duration);
+              std::function<void(Vector3)>([o](Vector3 v) { o->transform().SetLocalPosition(v); }), local,
+              duration);
 }
 TweenHandle DOAnchorPos(GameObject* o, Vector2 anchored, float duration) {
     return To(o, std::function<Vector2()>([o] { return o->transform().anchoredPosition; }),
@@ -297,9 +307,12 @@ TweenHandle DOAnchorPos(GameObject* o, Vector2 anchored, float duration) {
 }
 TweenHandle DOScale(GameObject* o, Vector3 scale, float duration) {
     return To(o, std::function<Vector3()>([o] { return o->transform().localScale; }),
-              std::function<void(Vector3)>([o](Vector3 v) { o->transform().localScale = v; }), scale, duration);
+              std::function<void(Vector3)>([o](Vector3 v) { o->transform().localScale = v; }), scale,
+              duration);
 }
-TweenHandle DOScale(GameObject* o, float scale, float duration) { return DOScale(o, {scale, scale, scale}, duration); }
+TweenHandle DOScale(GameObject* o, float scale, float duration) {
+    return DOScale(o, {scale, scale, scale}, duration);
+}
 TweenHandle DOScaleX(GameObject* o, float x, float duration) {
     return To(o, std::function<float()>([o] { return o->transform().localScale.x; }),
               std::function<void(float)>([o](float v) { o->transform().localScale.x = v; }), x, duration);
@@ -310,7 +323,8 @@ TweenHandle DOScaleY(GameObject* o, float y, float duration) {
 }
 TweenHandle DOLocalRotate(GameObject* o, float degreesZ, float duration) {
     return To(o, std::function<float()>([o] { return o->transform().localRotation; }),
-              std::function<void(float)>([o](float v) { o->transform().localRotation = v; }), degreesZ, duration);
+              std::function<void(float)>([o](float v) { o->transform().localRotation = v; }), degreesZ,
+              duration);
 }
 TweenHandle DOSizeDelta(GameObject* o, Vector2 size, float duration) {
     return To(o, std::function<Vector2()>([o] { return o->transform().sizeDelta; }),
@@ -337,11 +351,14 @@ void KillAll(bool complete) {
 }
 
 bool IsTweening(const Object* target) {
-    return std::any_of(tweens.begin(), tweens.end(),
-                       [target](const auto& t) { return !t->killed && t->playing && t->target.get() == target; });
+    return std::any_of(tweens.begin(), tweens.end(), [target](const auto& t) {
+        return !t->killed && t->playing && t->target.get() == target;
+    });
 }
 
-int ActiveCount() { return static_cast<int>(byId.size()); }
+int ActiveCount() {
+    return static_cast<int>(byId.size());
+}
 
 void Update(float deltaTime, float unscaledDeltaTime) {
     const size_t n = tweens.size(); // tweens created by callbacks start next frame

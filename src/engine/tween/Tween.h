@@ -55,7 +55,8 @@ using Setter = std::function<void(const float* value)>;
 // The general form: `dims` floats (1 to 4) read and written through the accessors.
 TweenHandle Create(Object* target, int dims, Getter get, Setter set, const float* end, float duration);
 
-TweenHandle To(Object* target, std::function<float()> get, std::function<void(float)> set, float end, float duration);
+TweenHandle To(Object* target, std::function<float()> get, std::function<void(float)> set, float end,
+               float duration);
 TweenHandle To(Object* target, std::function<Vector2()> get, std::function<void(Vector2)> set, Vector2 end,
                float duration);
 TweenHandle To(Object* target, std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 end,

@@ -72,7 +72,12 @@ void InventoryModel::Load() {
     if (!text || text->empty()) return;
     auto doc = nlohmann::ordered_json::parse(*text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return KeepDamaged(*text, "is not a JSON object");
-    auto plain = TypedJson::Strip(doc);
+    nlohmann::ordered_json plain;
+    try {
+        plain = TypedJson::Strip(doc);
+    } catch (const std::length_error& e) {
+        return KeepDamaged(*text, std::string("cannot be read: ") + e.what());
+    }
     auto inventory = plain.find("inventory");
     if (inventory == plain.end() || !inventory->is_array())
         return KeepDamaged(*text, "has no \"inventory\" list");

@@ -177,6 +177,20 @@ TEST_F(RemoteConfigUtilTest, ApplyABGroupReportsAddsAndRemoves) {
     }
 }
 
+TEST_F(RemoteConfigUtilTest, ApplyABGroupSkipsTestsItCouldNotReadBack) {
+    PlayerPrefs::SetString(Constants::ABGroup, "");
+    std::vector<std::string> reports;
+    EXPECT_TRUE(RemoteConfigUtil::ApplyABGroup(
+        *Config(R"({"ab_test_a/b": "1", "ab_test_c:d": "2", "ab_test_e": "x/y", "ab_test_f": "g:h"})"),
+        [&](auto& action, auto& name, auto& group) {
+            reports.push_back(action + " " + name + " " + group);
+        }));
+    EXPECT_EQ(reports, std::vector<std::string>{"add f g:h"});
+    EXPECT_EQ(PlayerPrefs::GetString(Constants::ABGroup), "f:g:h");
+    EXPECT_EQ(RemoteConfigUtil::ParseGroups("f:g:h"), (RemoteConfigUtil::Groups{{"f", "g:h"}}));
+    EXPECT_EQ(errors.size(), 3u);
+}
+
 TEST_F(RemoteConfigUtilTest, ApplyABGroupKeepsTheOldTextOnFailure) {
     for (const char* stored : {"sort:a/sort:b", "broken", "a:1/"}) {
         SCOPED_TRACE(stored);

@@ -106,6 +106,11 @@ TEST_F(SoundManagerTest, BadLibraryEntriesAreSkipped) {
     ASSERT_EQ(sound->settings.library.size(), 1u);
     EXPECT_EQ(sound->settings.library[0]._volume, 1.0f);
     EXPECT_FLOAT_EQ(sound->settings._fadeMusicVolumeSpeed, 0.1f);
+    // A speed that is not a number keeps the one before; the entries still load.
+    sound->LoadLibrary(nlohmann::json::parse(R"({"library": [{"_type": 0, "soundName": "click",
+        "soundClip": "Sounds/click"}], "_fadeMusicVolumeSpeed": "fast"})"));
+    EXPECT_EQ(sound->settings.library.size(), 1u);
+    EXPECT_FLOAT_EQ(sound->settings._fadeMusicVolumeSpeed, 0.1f);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "engine/resources/Template.h"
 #include "engine/texture/ImageCodec.h"
 #include "support/EngineFixture.h"
+#include "support/LogCapture.h"
 #include "support/MainThreadPump.h"
 #include "support/TempFolder.h"
 
@@ -24,8 +25,8 @@ class ResourcesTest : public EngineTest {
 protected:
     TempFolder data;
     std::string previous;
-    std::vector<std::string> errors;
-    int token = 0;
+    TestSupport::LogCapture log;
+    std::vector<std::string>& errors = log.errors;
     void SetUp() override {
         EngineTest::SetUp();
         previous = Application::streamingAssetsPath();
@@ -33,18 +34,13 @@ protected:
         TempFolder::Write(data.File("Resources/Data/doc.json"), R"({"a": 1})");
         TempFolder::Write(data.File("Resources/Data/broken.json"), "{\"a\": ");
         TempFolder::Write(data.File("Resources/Sprites/sheet.png"), Png(64, 32));
-        TempFolder::Write(data.File("Resources/Sprites/sheet.json"),
-                          R"({"pixelsPerUnit": 50, "sprites": {"left": {"rect": [0, 0, 32, 32], "border": [4, 4, 4, 4]}}})");
+        TempFolder::Write(
+            data.File("Resources/Sprites/sheet.json"),
+            R"({"pixelsPerUnit": 50, "sprites": {"left": {"rect": [0, 0, 32, 32], "border": [4, 4, 4, 4]}}})");
         TempFolder::Write(data.File("bundles/masks/assets/bundles/masks/square22.png"), Png(8, 8));
         TempFolder::Write(data.File("bundles/masks/notes.txt"), "hello");
-        Debug::SetQuiet(true);
-        token = Debug::AddListener([this](LogLevel l, const std::string& m) {
-            if (l == LogLevel::Error) errors.push_back(m);
-        });
     }
     void TearDown() override {
-        Debug::RemoveListener(token);
-        Debug::SetQuiet(false);
         AssetBundle::UnloadAll();
         Resources::UnloadUnusedAssets();
         Application::SetStreamingAssetsPath(previous);
@@ -65,6 +61,24 @@ TEST_F(ResourcesTest, DocumentsByPathAndBrokenOnesNamed) {
     EXPECT_NE(errors.back().find("Data/missing"), std::string::npos);
 }
 
+TEST_F(ResourcesTest, HugeNumbersAndSelfIncludingTemplatesFailCleanly) {
+    TempFolder::Write(data.File("Resources/Data/huge.json"), R"({"a": 1e400})");
+    EXPECT_FALSE(Resources::LoadJson("Data/huge"));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.back().find("not valid JSON"), std::string::npos) << errors.back();
+
+    errors.clear();
+    TempFolder::Write(data.File("Resources/Views/Loop.json"),
+                      R"({"name": "L", "children": [{"template": "Views/Loop"}]})");
+    auto loop = Resources::LoadTemplate("Views/Loop");
+    ASSERT_TRUE(loop);
+    EXPECT_EQ(loop->Instantiate(), nullptr);
+    Frames(1);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find("does a template include itself"), std::string::npos) << errors[0];
+    EXPECT_TRUE(SceneManager::roots().empty());
+}
+
 TEST_F(ResourcesTest, SpritesFromSheetsAndWholeTextures) {
     SpritePtr left = Resources::LoadSprite("Sprites/sheet#left");
     ASSERT_TRUE(left);
@@ -72,7 +86,8 @@ TEST_F(ResourcesTest, SpritesFromSheetsAndWholeTextures) {
     EXPECT_EQ(left->pixelsPerUnit(), 50);
     EXPECT_EQ(left->border().left, 4);
     EXPECT_EQ(left->texture()->width(), 64);
-    EXPECT_EQ(Resources::LoadSprite("Sprites/sheet#left")->texture(), left->texture()) << "the sheet is loaded once";
+    EXPECT_EQ(Resources::LoadSprite("Sprites/sheet#left")->texture(), left->texture())
+        << "the sheet is loaded once";
     EXPECT_FALSE(Resources::LoadSprite("Sprites/sheet#right"));
     SpritePtr fromArchive = Resources::LoadSprite("masks:assets/bundles/masks/square22.png");
     ASSERT_TRUE(fromArchive);

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/resources/Template.h"
 #include "support/EngineFixture.h"
+#include "support/LogCapture.h"
 
 using namespace Engine;
 
@@ -11,6 +12,7 @@ struct Panel : Behaviour {
     Ref<GameObject> title;
     std::vector<Ref<GameObject>> items;
     float speed = 0;
+    int count = 0;
     Color tint;
     UnityEvent<> onClick;
     bool awakeSawTitle = false;
@@ -19,6 +21,7 @@ struct Panel : Behaviour {
         r.Ref("title", title);
         r.Refs("items", items);
         speed = r.Float("speed", 1);
+        count = r.Int("count", 7);
         tint = r.ColorValue("tint");
         r.Listeners("onClick", onClick);
     }
@@ -30,20 +33,11 @@ struct Panel : Behaviour {
 
 class TemplateTest : public EngineTest {
 protected:
-    std::vector<std::string> errors;
-    int token = 0;
+    TestSupport::LogCapture log;
+    std::vector<std::string>& errors = log.errors;
     void SetUp() override {
         EngineTest::SetUp();
         ComponentRegistry::Add<Panel>("Panel");
-        Debug::SetQuiet(true);
-        token = Debug::AddListener([this](LogLevel level, const std::string& m) {
-            if (level == LogLevel::Error) errors.push_back(m);
-        });
-    }
-    void TearDown() override {
-        Debug::RemoveListener(token);
-        Debug::SetQuiet(false);
-        EngineTest::TearDown();
     }
     GameObject* Build(const std::string& text) {
         auto t = Template::Parse(text, "test.json");
@@ -81,9 +75,29 @@ TEST_F(TemplateTest, BuildsTreeAndResolvesReferencesBeforeAwake) {
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(TemplateTest, BadTemplatesGiveANamedErrorAndNoTree) {
+TEST_F(TemplateTest, WholeNumbersOutsideTheIntRangeReadAsTheFallback) {
     const struct {
-        const char* text;
+        const char* value;
+        int expect;
+    } cases[] = {{"12", 12}, {"-3.9", -3}, {"2147483647", 2147483647}, {"1e20", 7}, {"-1e20", 7}, {"3e9", 7}};
+    for (const auto& c : cases) {
+        GameObject* root =
+            Build(std::string(R"({"components": [{"type": "Panel", "count": )") + c.value + "}]}");
+        ASSERT_NE(root, nullptr) << c.value;
+        EXPECT_EQ(root->GetComponent<Panel>()->count, c.expect) << c.value;
+        Object::DestroyImmediate(root);
+    }
+}
+
+TEST_F(TemplateTest, BadTemplatesGiveANamedErrorAndNoTree) {
+    std::string deep = R"({"name": "X")"; // 500 levels of children
+    for (int i = 0; i < 500; ++i)
+        deep += R"(, "children": [{"name": "C")";
+    for (int i = 0; i < 500; ++i)
+        deep += "}]";
+    deep += "}";
+    const struct {
+        std::string text;
         const char* expect;
     } cases[] = {
         {R"({"name": "X", "children": [)", "not valid JSON at byte"},
@@ -91,6 +105,12 @@ TEST_F(TemplateTest, BadTemplatesGiveANamedErrorAndNoTree) {
         {R"({"name": "X", "components": [{"type": "Panel", "title": "Missing/Path"}]})",
          "no object at path 'Missing/Path'"},
         {R"([1, 2])", "must be a JSON object"},
+        {R"({"name": "X", "children": [{"size": 1e400}]})", "not valid JSON"},
+        {R"({"name": 5})", "'name' is not a text"},
+        {R"({"name": "X", "children": [{"name": "C", "active": "yes"}]})", "'active' is not true or false"},
+        {R"({"name": "X", "active": 1})", "'active' is not true or false"},
+        {R"({"name": "X", "components": [{"type": 3}]})", "'type' is not a text"},
+        {deep, "nested more than 100 levels deep"},
     };
     for (const auto& c : cases) {
         errors.clear();

@@ -117,6 +117,8 @@ TEST_F(InventoryTest, DamagedFilesGiveAnEmptyInventoryAndAreKept) {
         {"not JSON", "{\"inventory\": [", 0},
         {"no inventory list", R"({"inventory": 5})", 0},
         {"a bad record among good ones", R"({"inventory":[{"id":"x","type":2},{"id":6,"type":2}]})", 1},
+        {"nested far too deep",
+         "{\"inventory\": " + std::string(100000, '[') + std::string(100000, ']') + "}", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

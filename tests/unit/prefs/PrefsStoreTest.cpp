@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 using Engine::PrefsStore;
@@ -66,6 +67,21 @@ TEST(PrefsStore, DefaultsAndTypeMismatches) {
     EXPECT_FALSE(prefs.HasKey("k"));
 }
 
+TEST(PrefsStore, InfiniteFloatsAreRefusedAndTheOldValueKept) {
+    TempFolder folder;
+    LogCapture log;
+    const std::string file = folder.File("prefs.json");
+    PrefsStore prefs(file);
+    prefs.SetFloat("Timer", 2.5f);
+    for (float bad : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                      std::numeric_limits<float>::quiet_NaN()})
+        prefs.SetFloat("Timer", bad);
+    EXPECT_EQ(log.errors.size(), 3u);
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_EQ(PrefsStore(file).GetFloat("Timer"), 2.5f);
+    EXPECT_EQ(log.errors.size(), 3u) << "the saved file reads back without damage";
+}
+
 TEST(PrefsStore, SaveWritesOnlyWhenChanged) {
     TempFolder folder;
     const std::string file = folder.File("prefs.json");
@@ -118,6 +134,7 @@ TEST(PrefsStore, DamagedFilesStartFromDefaultsAndAreKeptAside) {
         {"JSON but not an object", "[1,2,3]", 0},
         {"one entry of the wrong type", R"({"ints":{"UserCoins":7,"Bad":"x"},"strings":{"s":3}})", 7},
         {"int out of range", R"({"ints":{"UserCoins":7,"Big":99999999999}})", 7},
+        {"float out of range", R"({"ints":{"UserCoins":7},"floats":{"Big":1e300}})", 7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
