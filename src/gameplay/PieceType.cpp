@@ -1,24 +1,15 @@
 #include "gameplay/PieceType.h"
 
+#include "gameplay/PieceShapeTable.h"
+
 #include <array>
 
 namespace Kestrim::Pazzim::Gameplay {
 
 namespace {
-constexpr std::array<std::string_view, PieceTypeCount> kNames = {"Square",
-                                                                 "TriagleUp",
-                                                                 "TriagleDown",
-                                                                 "Circle",
-                                                                 "RectangleVertical",
-                                                                 "RectangleHorizontal",
-                                                                 "Hexagon",
-                                                                 "Rhomb",
-                                                                 "ParallelogramUp",
-                                                                 "ParallelogramDown",
-                                                                 "TrapezoidUp",
-                                                                 "TrapezoidDown"};
-// Entry 6 of the touch sprites is used by no type.
-constexpr std::array<int, PieceTypeCount> kTouchEntries = {2, 5, 4, 0, 11, 2, 1, 3, 8, 7, 10, 9};
+constexpr auto& kNames = PieceShapeTable::Names;
+constexpr auto& kTouchEntries = PieceShapeTable::TouchEntries;
+static_assert(PieceShapeTable::Count == PieceTypeCount);
 } // namespace
 
 std::string_view PieceTypeName(PieceType type) {

@@ -1,32 +1,24 @@
 #include "Shapes.h"
 
+#include "gameplay/PieceShapeTable.h"
+
 #include <cmath>
 
 namespace Quiltra::Gen {
 
 namespace {
-constexpr std::array<const char*, kPieceTypeCount> kNames = {"Square",
-                                                             "TriagleUp",
-                                                             "TriagleDown",
-                                                             "Circle",
-                                                             "RectangleVertical",
-                                                             "RectangleHorizontal",
-                                                             "Hexagon",
-                                                             "Rhomb",
-                                                             "ParallelogramUp",
-                                                             "ParallelogramDown",
-                                                             "TrapezoidUp",
-                                                             "TrapezoidDown"};
-constexpr std::array<int, kPieceTypeCount> kTouchEntries = {2, 5, 4, 0, 11, 2, 1, 3, 8, 7, 10, 9};
+using Kestrim::Pazzim::Gameplay::PieceShapeTable::Names;
+constexpr auto& kTouchEntries = Kestrim::Pazzim::Gameplay::PieceShapeTable::TouchEntries;
+static_assert(Kestrim::Pazzim::Gameplay::PieceShapeTable::Count == kPieceTypeCount);
 } // namespace
 
 const char* PieceTypeName(PieceType type) {
-    return kNames[static_cast<int>(type)];
+    return Names[static_cast<size_t>(type)].data();
 }
 
 int PieceTypeFromName(const std::string& name) {
     for (int i = 0; i < kPieceTypeCount; ++i)
-        if (name == kNames[i]) return i;
+        if (name == Names[static_cast<size_t>(i)]) return i;
     return -1;
 }
 

@@ -67,7 +67,7 @@ private:
     using RequestPtr = std::shared_ptr<ImageLoadingRequest>;
     using Clock = std::chrono::steady_clock;
 
-    // A running download (the spec's SendRequest routine, stepped once per frame).
+    // A running download (the SendRequest routine, stepped once per frame).
     struct ActiveDownload {
         RequestPtr request;
         Engine::WebRequestPtr web;
