@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth curl
   fonts-comfortaa fonts-font-awesome fonts-wqy-microhei fonts-dejavu-core
+  mate-backgrounds
 )
 
 missing=()

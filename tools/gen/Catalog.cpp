@@ -17,12 +17,23 @@ std::string Lower(std::string s) {
     return s;
 }
 
-PictureJob Puzzle(const std::string& path, Theme theme, uint64_t seed) {
-    return {path, theme, seed, 3, 4, View{0, 0, 3, 4}, true, 720, 960};
+PictureJob Puzzle(const std::string& path, Theme theme, int composition, uint64_t seed) {
+    return {path, theme, composition, seed, 3, 4, View{0, 0, 3, 4}, true, 720, 960};
 }
 
-PictureJob Single(const std::string& path, Theme theme, uint64_t seed, int size) {
-    return {path, theme, seed, 3, 3, View{0, 0, 3, 3}, false, size, size};
+PictureJob Single(const std::string& path, Theme theme, int composition, uint64_t seed, int size) {
+    return {path, theme, composition, seed, 3, 3, View{0, 0, 3, 3}, false, size, size};
+}
+
+// The files of the pictures from `first` on, as the contact sheet shows them: single pictures
+// (previews, event pictures) first, then the puzzles in their preview size.
+std::vector<std::string> PuzzleFiles(const std::vector<PictureJob>& jobs, size_t first) {
+    std::vector<std::string> files;
+    for (size_t i = first; i < jobs.size(); ++i)
+        if (!jobs[i].twoSizes) files.push_back(jobs[i].path + ".jpg");
+    for (size_t i = first; i < jobs.size(); ++i)
+        if (jobs[i].twoSizes) files.push_back(jobs[i].path + "_480.jpg");
+    return files;
 }
 
 // Picks the layouts of a puzzle: one family from easy to hard; every third late puzzle ends on a
@@ -115,9 +126,11 @@ ContentPlan MakePlan(const std::vector<Layout>& layouts) {
         if (id == 1) p.difficulties = {"square22", "square34", "square45"};
         p.preset = p.difficulties[1];
         plan.main.puzzles.push_back(p);
-        plan.pictures.push_back(
-            Puzzle("sort/sort" + std::to_string(id), static_cast<Theme>((id - 1) % kThemeCount), 1000 + id));
+        // The themes take turns; each time a theme comes back it shows another of its scenes.
+        plan.pictures.push_back(Puzzle("sort/sort" + std::to_string(id), static_cast<Theme>((id - 1) % kPackThemes),
+                                       ((id - 1) / kPackThemes * 5 + 2) % kCompositions, 1000 + id));
     }
+    plan.groups.push_back({"main line", PuzzleFiles(plan.pictures, 0)});
     plan.firstLevelPicture = "sort/sort1";
 
     int packId = 1;
@@ -134,10 +147,12 @@ ContentPlan MakePlan(const std::vector<Layout>& layouts) {
             p.preset = p.difficulties[1];
             pack.puzzles.push_back(p);
             plan.pictures.push_back(Puzzle("collections/" + lower + "/" + lower + std::to_string(id),
-                                           spec.theme, uint64_t(packId) * 100000 + id));
+                                           spec.theme, id - 1, uint64_t(packId) * 100000 + id));
         }
+        size_t first = plan.pictures.size() - kPackPuzzles;
         plan.pictures.push_back(
-            Single("collectionpreviews/" + lower, spec.theme, uint64_t(packId) * 100000 + 99, 480));
+            Single("collectionpreviews/" + lower, spec.theme, 0, uint64_t(packId) * 100000 + 99, 480));
+        plan.groups.push_back({lower, PuzzleFiles(plan.pictures, first)});
         plan.packs.push_back(pack);
         ++packId;
     }
@@ -150,24 +165,28 @@ ContentPlan MakePlan(const std::vector<Layout>& layouts) {
         p.preset = p.difficulties[1];
         plan.bonus.push_back(p);
         plan.pictures.push_back(Puzzle("collections/bonus/bonus" + std::to_string(id),
-                                       static_cast<Theme>((id + 3) % kThemeCount), 900000 + id));
+                                       static_cast<Theme>((id + 3) % kPackThemes), (id * 7) % kCompositions,
+                                       900000 + id));
     }
+    plan.groups.push_back({"bonus", PuzzleFiles(plan.pictures, plan.pictures.size() - kBonusPuzzles)});
 
     int eventNumber = 0;
     for (const EventSpec& spec : kEvents) {
         ++eventNumber;
         PlannedEvent event{spec.date, spec.title, spec.image, spec.duration, spec.reward, {}};
         uint64_t seed = 800000 + eventNumber;
-        plan.pictures.push_back(Single(spec.image, spec.theme, seed, 960));
-        // The event's puzzles are pictures of the event's theme, each with its own seed.
+        size_t first = plan.pictures.size();
+        plan.pictures.push_back(Single(spec.image, spec.theme, kEventPuzzles, seed, 960));
+        // The event's puzzles are scenes of the event's own theme, each its own composition.
         for (int i = 0; i < kEventPuzzles; ++i) {
             int id = 1000 + eventNumber * 100 + i + 1;
             std::vector<std::string> d = picker.For(i + eventNumber);
             PlannedPuzzle p{
                 id, "event_" + std::string(spec.date) + "_" + std::to_string(id), {d[1]}, d[1], false, {}};
             event.puzzles.push_back(p);
-            plan.pictures.push_back(Puzzle("sort/sort" + std::to_string(id), spec.theme, seed * 10 + i));
+            plan.pictures.push_back(Puzzle("sort/sort" + std::to_string(id), spec.theme, i, seed * 10 + i));
         }
+        plan.groups.push_back({Lower(spec.title), PuzzleFiles(plan.pictures, first)});
         plan.events.push_back(event);
     }
     return plan;

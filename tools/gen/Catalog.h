@@ -17,6 +17,7 @@ namespace Quiltra::Gen {
 struct PictureJob {
     std::string path; // below the content folder, without size suffix and extension
     Theme theme;
+    int composition; // which of the theme's scenes (subject, viewpoint, arrangement)
     uint64_t seed;
     double frameW, frameH;
     View view;
@@ -47,12 +48,20 @@ struct PlannedEvent {
     std::vector<PlannedPuzzle> puzzles;
 };
 
+// Pictures shown together on the contact sheet: one pack, the main line, the bonus puzzles or one
+// event. Files are below the content folder, with their extension.
+struct PictureGroup {
+    std::string title;
+    std::vector<std::string> files;
+};
+
 struct ContentPlan {
     PlannedPack main;
     std::vector<PlannedPack> packs;
     std::vector<PlannedPuzzle> bonus;
     std::vector<PlannedEvent> events;
     std::vector<PictureJob> pictures;
+    std::vector<PictureGroup> groups;
     std::string firstLevelPicture; // the job path whose full-size picture ships in "firstlevel"
 };
 

@@ -39,7 +39,7 @@ void ParallelFor(size_t count, unsigned threads, const std::function<void(size_t
 Canvas RenderPicture(const PictureJob& job) {
     Canvas canvas(job.width, job.height, job.view, {1, 1, 1, 1});
     Painter painter(canvas);
-    PaintScene(job.theme, job.seed, painter, job.frameW, job.frameH);
+    PaintScene(job.theme, job.composition, job.seed, painter, job.frameW, job.frameH);
     return canvas;
 }
 

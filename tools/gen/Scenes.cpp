@@ -449,7 +449,7 @@ void Balloons(Scene& s) {
 
 } // namespace
 
-void PaintScene(Theme theme, uint64_t seed, Painter& painter, double frameW, double frameH) {
+void PaintScene(Theme theme, int, uint64_t seed, Painter& painter, double frameW, double frameH) {
     Scene s{painter, Random(seed), frameW, frameH, 0};
     s.hue = s.rng.Unit();
     switch (theme) {
@@ -469,6 +469,8 @@ void PaintScene(Theme theme, uint64_t seed, Painter& painter, double frameW, dou
         return Mandala(s);
     case Theme::Balloons:
         return Balloons(s);
+    default:
+        return Landscape(s);
     }
 }
 

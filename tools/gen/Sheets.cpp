@@ -81,22 +81,38 @@ void WriteLayoutSheet(const std::vector<Layout>& layouts, const std::filesystem:
 
 void WriteContactSheet(const ContentPlan& plan, const std::filesystem::path& contentDir,
                        const std::filesystem::path& file) {
-    const int columns = 14, thumbW = 120, thumbH = 160;
-    Canvas sheet = Sheet(plan.pictures.size(), columns, thumbW, thumbH);
-    for (size_t i = 0; i < plan.pictures.size(); ++i) {
-        const PictureJob& job = plan.pictures[i];
-        std::filesystem::path path = contentDir / (job.path + (job.twoSizes ? "_480.jpg" : ".jpg"));
-        DecodedImage image;
-        if (!ReadJpeg(path, image)) throw std::runtime_error("cannot read back " + path.string());
-        Canvas picture(image.width, image.height);
-        for (int y = 0; y < image.height; ++y)
-            for (int x = 0; x < image.width; ++x) {
-                const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 3];
-                picture.At(x, y) = {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
-            }
-        int w = thumbW, h = job.twoSizes ? thumbH : thumbW;
-        std::string label = job.path.substr(job.path.find_last_of('/') + 1);
-        PlaceInSheet(sheet, picture.Resized(w, h), i, columns, thumbW, thumbH, label);
+    // One block per group: its title, then its pictures in rows (a pack's preview first).
+    const int columns = 13, thumbW = 120, thumbH = 160, titleH = 22;
+    auto rowsOf = [&](const PictureGroup& g) { return static_cast<int>((g.files.size() + columns - 1) / columns); };
+    const int rowH = thumbH + kLabelH + kMargin;
+    int height = kMargin;
+    for (const PictureGroup& g : plan.groups)
+        height += titleH + rowsOf(g) * rowH + kMargin;
+    Canvas sheet(kMargin + columns * (thumbW + kMargin), height, {}, {0.12f, 0.13f, 0.16f, 1});
+    int top = kMargin;
+    for (const PictureGroup& g : plan.groups) {
+        DrawLabel(sheet, g.title, kMargin, top + 2, 3, {1, 0.85f, 0.4f, 1});
+        top += titleH;
+        for (size_t i = 0; i < g.files.size(); ++i) {
+            std::filesystem::path path = contentDir / g.files[i];
+            DecodedImage image;
+            if (!ReadJpeg(path, image)) throw std::runtime_error("cannot read back " + path.string());
+            Canvas picture(image.width, image.height);
+            for (int y = 0; y < image.height; ++y)
+                for (int x = 0; x < image.width; ++x) {
+                    const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 3];
+                    picture.At(x, y) = {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
+                }
+            int h = std::min(thumbH, thumbW * image.height / std::max(1, image.width));
+            int col = static_cast<int>(i % columns), row = static_cast<int>(i / columns);
+            int x = kMargin + col * (thumbW + kMargin), y = top + row * rowH;
+            sheet.Paste(picture.Resized(thumbW, h), x, y + (thumbH - h) / 2);
+            std::string name = g.files[i].substr(g.files[i].find_last_of('/') + 1);
+            name = name.substr(0, name.rfind(".jpg"));
+            if (name.size() > 4 && name.ends_with("_480")) name.resize(name.size() - 4);
+            DrawLabel(sheet, name, x, y + thumbH + 3, 2, {0.9f, 0.9f, 0.9f, 1});
+        }
+        top += rowsOf(g) * rowH + kMargin;
     }
     WritePng(file, sheet);
 }

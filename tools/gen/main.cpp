@@ -1,10 +1,12 @@
 // quiltra-gen: writes the game's generated content. Everything is seeded, so two runs give the
 // same files.
-//   quiltra-gen --data DIR --content DIR [--sheets DIR] [--jobs N] [--stamp FILE]
+//   quiltra-gen --data DIR --content DIR [--photos DIR] [--sheets DIR] [--jobs N] [--stamp FILE]
+// --photos names the folder of the nature photographs that make the photo pack.
 
 #include "Atlas.h"
 #include "Catalog.h"
 #include "LayoutFiles.h"
+#include "Photos.h"
 #include "Pictures.h"
 #include "Sheets.h"
 #include "Sounds.h"
@@ -21,14 +23,15 @@ using namespace Quiltra::Gen;
 namespace {
 
 int Usage() {
-    std::cerr << "usage: quiltra-gen --data DIR --content DIR [--sheets DIR] [--jobs N] [--stamp FILE]\n";
+    std::cerr << "usage: quiltra-gen --data DIR --content DIR [--photos DIR] [--sheets DIR] [--jobs N] "
+                 "[--stamp FILE]\n";
     return 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    fs::path data, content, sheets, stamp;
+    fs::path data, content, photos, sheets, stamp;
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string opt = argv[i], value = argv[i + 1];
@@ -36,6 +39,8 @@ int main(int argc, char** argv) {
             data = value;
         else if (opt == "--content")
             content = value;
+        else if (opt == "--photos")
+            photos = value;
         else if (opt == "--sheets")
             sheets = value;
         else if (opt == "--stamp")
@@ -53,6 +58,7 @@ int main(int argc, char** argv) {
         WriteLayouts(layouts, data);
         WriteStartMasks(layouts, data);
         ContentPlan plan = MakePlan(layouts);
+        if (!photos.empty()) AddPhotoPack(plan, layouts, photos, content, jobs);
         WriteDocuments(plan, data);
         WriteStrings(plan, data);
         WriteSounds(data);

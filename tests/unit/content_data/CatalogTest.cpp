@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <ctime>
+#include <map>
 #include <set>
 
 using namespace ContentTest;
@@ -166,8 +167,9 @@ TEST_F(CatalogTest, PacksCoverEveryPriceKindAndHaveTheirPictures) {
         coins |= paid && !forAds;
         ads |= paid && forAds;
         defaultPrice |= paid && pack["price"].get<int>() <= 0;
-        EXPECT_GE(pack["puzzles"].size(), 12u) << name;
         std::string lower = Lower(name);
+        // The photographs are played only where they pass the content check; the rest are left out.
+        EXPECT_GE(pack["puzzles"].size(), lower == "photos" ? 3u : 12u) << name;
         for (const json& p : pack["puzzles"]) {
             std::string where = name + " puzzle " + std::to_string(p.value("id", -1));
             ExpectPuzzle(p, where, false);
@@ -181,6 +183,30 @@ TEST_F(CatalogTest, PacksCoverEveryPriceKindAndHaveTheirPictures) {
     }
     EXPECT_TRUE(free && coins && ads && defaultPrice);
     EXPECT_GT(lives, 0);
+}
+
+TEST_F(CatalogTest, PhotoPackGrowsInPiecesAndShipsItsNotices) {
+    json packs = Member(Resource("Data/collections"), "puzzle_packs");
+    auto photos = std::find_if(packs.begin(), packs.end(), [](const json& p) { return p.value("name", "") == "Photos"; });
+    ASSERT_NE(photos, packs.end());
+    std::map<std::string, size_t> pieces;
+    for (const json& n : Member(Resource("Gameplay/fields"), "gameplayFields"))
+        pieces[n] = ReadJson(Resource("Gameplay/" + n.get<std::string>())).at("children").size();
+    for (const json& p : photos->at("puzzles")) {
+        auto d = p.at("difficulties").get<std::vector<std::string>>();
+        ASSERT_EQ(d.size(), 3u);
+        EXPECT_LT(pieces[d[0]], pieces[d[1]]) << p.at("uid");
+        EXPECT_LT(pieces[d[1]], pieces[d[2]]) << p.at("uid");
+    }
+    auto text = [](const std::filesystem::path& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::string notices = text(DataDir() / "licenses/mate-backgrounds/copyright");
+    EXPECT_NE(notices.find("nature/LadyBird.jpg"), std::string::npos);
+    EXPECT_NE(notices.find("License: GPL-2+"), std::string::npos);
+    EXPECT_NE(text(DataDir() / "licenses/mate-backgrounds/GPL-2").find("GNU GENERAL PUBLIC LICENSE"),
+              std::string::npos);
 }
 
 TEST_F(CatalogTest, BonusPuzzlesNameMainLineLevels) {

@@ -139,7 +139,7 @@ TEST(SoundLibraryTest, NamesTheGamesSoundsWithPlayableClips) {
 }
 
 TEST(GeneratorsTest, SameSeedGivesTheSamePictureAndSoundsStayInRange) {
-    Quiltra::Gen::PictureJob job{"x", Quiltra::Gen::Theme::Flowers, 42, 3, 4, {0, 0, 3, 4}, true, 60, 80};
+    Quiltra::Gen::PictureJob job{"x", Quiltra::Gen::Theme::Flowers, 3, 42, 3, 4, {0, 0, 3, 4}, true, 60, 80};
     std::vector<uint8_t> a = Quiltra::Gen::RenderPicture(job).ToRgb8(),
                          b = Quiltra::Gen::RenderPicture(job).ToRgb8();
     EXPECT_EQ(a, b);
