@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 
 namespace Quiltra::Gen {
 
@@ -107,10 +108,10 @@ struct EventSpec {
 
 // Past events, one running now (December 2026), one running through all of 2027, a future one.
 constexpr EventSpec kEvents[] = {
-    {"2025-10-01T00:00:00", 14, "Autumn Hills", "events/autumn_hills", Theme::Landscape, 300},
-    {"2026-04-01T00:00:00", 10, "Spring Garden", "events/spring_garden", Theme::Flowers, 400},
-    {"2026-12-15T00:00:00", 30, "Winter Lights", "events/winter_lights", Theme::City, 500},
-    {"2027-01-01T00:00:00", 365, "Year of Stars", "events/year_of_stars", Theme::Space, 600},
+    {"2025-10-01T00:00:00", 14, "Autumn Hills", "events/autumn_hills", Theme::Autumn, 300},
+    {"2026-04-01T00:00:00", 10, "Spring Garden", "events/spring_garden", Theme::Spring, 400},
+    {"2026-12-15T00:00:00", 30, "Winter Lights", "events/winter_lights", Theme::WinterLights, 500},
+    {"2027-01-01T00:00:00", 365, "Year of Stars", "events/year_of_stars", Theme::Stars, 600},
     {"2028-06-01T00:00:00", 14, "Summer Balloons", "events/summer_balloons", Theme::Balloons, 500},
 };
 
@@ -127,8 +128,10 @@ ContentPlan MakePlan(const std::vector<Layout>& layouts) {
         p.preset = p.difficulties[1];
         plan.main.puzzles.push_back(p);
         // The themes take turns; each time a theme comes back it shows another of its scenes.
-        plan.pictures.push_back(Puzzle("sort/sort" + std::to_string(id), static_cast<Theme>((id - 1) % kPackThemes),
+        plan.pictures.push_back(Puzzle("sort/sort" + std::to_string(id),
+                                       static_cast<Theme>((id - 1) % kPackThemes),
                                        ((id - 1) / kPackThemes * 5 + 2) % kCompositions, 1000 + id));
+        plan.pictures.back().layouts = p.difficulties;
     }
     plan.groups.push_back({"main line", PuzzleFiles(plan.pictures, 0)});
     plan.firstLevelPicture = "sort/sort1";
@@ -148,6 +151,7 @@ ContentPlan MakePlan(const std::vector<Layout>& layouts) {
             pack.puzzles.push_back(p);
             plan.pictures.push_back(Puzzle("collections/" + lower + "/" + lower + std::to_string(id),
                                            spec.theme, id - 1, uint64_t(packId) * 100000 + id));
+            plan.pictures.back().layouts = p.difficulties;
         }
         size_t first = plan.pictures.size() - kPackPuzzles;
         plan.pictures.push_back(
@@ -167,6 +171,7 @@ ContentPlan MakePlan(const std::vector<Layout>& layouts) {
         plan.pictures.push_back(Puzzle("collections/bonus/bonus" + std::to_string(id),
                                        static_cast<Theme>((id + 3) % kPackThemes), (id * 7) % kCompositions,
                                        900000 + id));
+        plan.pictures.back().layouts = p.difficulties;
     }
     plan.groups.push_back({"bonus", PuzzleFiles(plan.pictures, plan.pictures.size() - kBonusPuzzles)});
 
@@ -185,11 +190,34 @@ ContentPlan MakePlan(const std::vector<Layout>& layouts) {
                 id, "event_" + std::string(spec.date) + "_" + std::to_string(id), {d[1]}, d[1], false, {}};
             event.puzzles.push_back(p);
             plan.pictures.push_back(Puzzle("sort/sort" + std::to_string(id), spec.theme, i, seed * 10 + i));
+            plan.pictures.back().layouts = p.difficulties;
         }
         plan.groups.push_back({Lower(spec.title), PuzzleFiles(plan.pictures, first)});
         plan.events.push_back(event);
     }
     return plan;
+}
+
+void ApplyPictureLayouts(ContentPlan& plan) {
+    std::map<std::string, std::vector<std::string>> byPath;
+    for (const PictureJob& job : plan.pictures)
+        if (!job.layouts.empty()) byPath[job.path] = job.layouts;
+    auto apply = [&](PlannedPuzzle& p, const std::string& path) {
+        auto it = byPath.find(path);
+        if (it == byPath.end()) return;
+        p.difficulties = it->second;
+        p.preset = p.difficulties.size() > 1 ? p.difficulties[1] : p.difficulties[0];
+    };
+    for (PlannedPuzzle& p : plan.main.puzzles)
+        apply(p, "sort/sort" + std::to_string(p.id));
+    for (PlannedPack& pack : plan.packs)
+        for (PlannedPuzzle& p : pack.puzzles)
+            apply(p, "collections/" + Lower(pack.name) + "/" + Lower(pack.name) + std::to_string(p.id));
+    for (PlannedPuzzle& p : plan.bonus)
+        apply(p, "collections/bonus/bonus" + std::to_string(p.id));
+    for (PlannedEvent& e : plan.events)
+        for (PlannedPuzzle& p : e.puzzles)
+            apply(p, "sort/sort" + std::to_string(p.id));
 }
 
 namespace {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Noise.h"
+
 namespace Quiltra::Gen {
 
 namespace {
@@ -12,22 +14,45 @@ double Length(double x, double y) {
 }
 } // namespace
 
-Color Paint::At(Vec2 p) const {
-    switch (kind) {
-    case Kind::Solid:
-        return c0;
-    case Kind::Linear: {
-        Vec2 d = p1 - p0;
+namespace {
+Color BaseAt(const Paint& paint, Vec2 p) {
+    switch (paint.kind) {
+    case Paint::Kind::Solid:
+        return paint.c0;
+    case Paint::Kind::Linear: {
+        Vec2 d = paint.p1 - paint.p0;
         double len2 = d.x * d.x + d.y * d.y;
-        double t = len2 > 0 ? ((p.x - p0.x) * d.x + (p.y - p0.y) * d.y) / len2 : 0;
-        return Mix(c0, c1, static_cast<float>(std::clamp(t, 0.0, 1.0)));
+        double t = len2 > 0 ? ((p.x - paint.p0.x) * d.x + (p.y - paint.p0.y) * d.y) / len2 : 0;
+        return Mix(paint.c0, paint.c1, static_cast<float>(std::clamp(t, 0.0, 1.0)));
     }
-    case Kind::Radial: {
-        double t = Length(p.x - p0.x, p.y - p0.y) / std::max(p1.x, 1e-9);
-        return Mix(c0, c1, static_cast<float>(std::clamp(t, 0.0, 1.0)));
+    case Paint::Kind::Radial: {
+        double t = Length(p.x - paint.p0.x, p.y - paint.p0.y) / std::max(paint.p1.x, 1e-9);
+        return Mix(paint.c0, paint.c1, static_cast<float>(std::clamp(t, 0.0, 1.0)));
     }
     }
-    return c0;
+    return paint.c0;
+}
+} // namespace
+
+Color Paint::At(Vec2 p) const {
+    Color c = BaseAt(*this, p);
+    if (grain <= 0) return c;
+    double u = p.x / (grainSize * grainStretch), v = p.y / grainSize;
+    float light = static_cast<float>(Fbm(u, v, grainSeed)) * grain;
+    float warm =
+        static_cast<float>(ValueNoise(u * 0.5 + 31.7, v * 0.5 - 11.3, grainSeed + 7)) * grain * 0.35f;
+    auto channel = [&](float x, float shift) {
+        return std::clamp(x * (1 + light) + light * 0.12f + shift, 0.0f, 1.0f);
+    };
+    return {channel(c.r, warm), channel(c.g, 0), channel(c.b, -warm), c.a};
+}
+
+Paint Textured(Paint paint, float grain, double size, uint32_t seed, double stretch) {
+    paint.grain = grain;
+    paint.grainSize = size;
+    paint.grainSeed = seed;
+    paint.grainStretch = stretch;
+    return paint;
 }
 
 Paint Solid(Color c) {
@@ -100,6 +125,16 @@ void Painter::FillDistance(Vec2 lo, Vec2 hi, const std::function<double(Vec2)>& 
             if (d >= edge * 0.5) continue;
             float coverage = static_cast<float>(std::clamp(0.5 - d / edge, 0.0, 1.0));
             canvas.Blend(x, y, paint.At(p), coverage);
+        }
+}
+
+void Painter::Light(const std::function<Color(Vec2)>& light) {
+    for (int y = 0; y < canvas.Height(); ++y)
+        for (int x = 0; x < canvas.Width(); ++x) {
+            Color& c = canvas.At(x, y);
+            Color k = light(canvas.PixelCenter(x, y));
+            c = {std::clamp(c.r * k.r, 0.0f, 1.0f), std::clamp(c.g * k.g, 0.0f, 1.0f),
+                 std::clamp(c.b * k.b, 0.0f, 1.0f), c.a};
         }
 }
 

@@ -13,8 +13,16 @@ struct Paint {
     enum class Kind { Solid, Linear, Radial } kind = Kind::Solid;
     Color c0, c1;
     Vec2 p0, p1; // linear: from p0 (c0) to p1 (c1); radial: centre p0, radius p1.x
+    // Texture: brightness and warmth vary by up to `grain` with smooth noise whose features are
+    // about `grainSize` world units wide (and `grainStretch` times wider than high).
+    float grain = 0;
+    double grainSize = 0.2, grainStretch = 1;
+    uint32_t grainSeed = 0;
     Color At(Vec2 p) const;
 };
+
+// The paint with a texture (see Paint::grain).
+Paint Textured(Paint paint, float grain, double size, uint32_t seed, double stretch = 1);
 
 Paint Solid(Color c);
 Paint Linear(Vec2 from, Color c0, Vec2 to, Color c1);
@@ -45,6 +53,10 @@ public:
     void Rect(double x0, double y0, double x1, double y1, const Paint& paint) {
         Fill(RectPolygon(x0, y0, x1, y1), paint);
     }
+
+    // Multiplies every pixel's colour by light(p) (its world position), for light and shade laid
+    // over a finished picture.
+    void Light(const std::function<Color(Vec2)>& light);
 
     // Fills the world box [lo, hi] where distance(p) is negative.
     void FillDistance(Vec2 lo, Vec2 hi, const std::function<double(Vec2)>& distance, const Paint& paint,

@@ -1,11 +1,10 @@
 #include "Photos.h"
 
 #include "ImageFiles.h"
-#include "PieceCheck.h"
 #include "Pictures.h"
+#include "PieceCheck.h"
 
 #include <algorithm>
-#include <array>
 #include <iostream>
 #include <stdexcept>
 
@@ -24,9 +23,9 @@ struct PhotoSpec {
     double across;
 };
 constexpr PhotoSpec kPhotos[] = {
-    {"LadyBird.jpg", 0.62},    {"Aqua.jpg", 0.5},  {"Dune.jpg", 0.5},       {"FreshFlower.jpg", 0.5},
+    {"LadyBird.jpg", 0.62},   {"Aqua.jpg", 0.5},  {"Dune.jpg", 0.5},         {"FreshFlower.jpg", 0.5},
     {"Garden.jpg", 0.6},      {"Storm.jpg", 0.5}, {"YellowFlower.jpg", 0.5}, {"Blinds.jpg", 0.5},
-    {"GreenMeadow.jpg", 0.5}, {"Wood.jpg", 0.5},  {"TwoWings.jpg", 0.55},   {"RainDrops.jpg", 0.5},
+    {"GreenMeadow.jpg", 0.5}, {"Wood.jpg", 0.5},  {"TwoWings.jpg", 0.55},    {"RainDrops.jpg", 0.5},
 };
 constexpr size_t kPreviewPhoto = 0;
 
@@ -43,7 +42,8 @@ Canvas Crop(const DecodedImage& image, double aspect, double across, int width, 
         cw = static_cast<int>(ch * aspect);
     else
         ch = static_cast<int>(cw / aspect);
-    int ox = static_cast<int>((image.width - cw) * std::clamp(across, 0.0, 1.0)), oy = (image.height - ch) / 2;
+    int ox = static_cast<int>((image.width - cw) * std::clamp(across, 0.0, 1.0)),
+        oy = (image.height - ch) / 2;
     Canvas window(cw, ch);
     for (int y = 0; y < ch; ++y)
         for (int x = 0; x < cw; ++x) {
@@ -51,26 +51,6 @@ Canvas Crop(const DecodedImage& image, double aspect, double across, int width, 
             window.At(x, y) = {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
         }
     return window.Resized(width, height);
-}
-
-// Chooses the photograph's three difficulties among the layouts it passes on, each with more
-// pieces than the one before. Best are choices whose layouts are of their difficulty's own level;
-// among equally good ones the photograph's index picks, so that the pack does not play every
-// photograph on the same shapes. Empty when no three passing layouts grow in pieces.
-std::vector<std::string> ChooseDifficulties(const std::vector<const Layout*>& passing, size_t index) {
-    std::vector<std::array<const Layout*, 3>> best;
-    int bestScore = -1;
-    for (const Layout* a : passing)
-        for (const Layout* b : passing)
-            for (const Layout* c : passing) {
-                if (!(a->pieces.size() < b->pieces.size() && b->pieces.size() < c->pieces.size())) continue;
-                int score = (a->level == 0) + (b->level == 1) + (c->level == 2);
-                if (score > bestScore) best.clear(), bestScore = score;
-                if (score == bestScore) best.push_back({a, b, c});
-            }
-    if (best.empty()) return {};
-    const auto& pick = best[(index * 7) % best.size()];
-    return {pick[0]->name, pick[1]->name, pick[2]->name};
 }
 
 struct PhotoResult {
@@ -81,8 +61,9 @@ struct PhotoResult {
 
 } // namespace
 
-void AddPhotoPack(ContentPlan& plan, const std::vector<Layout>& layouts, const std::filesystem::path& photoDir,
-                  const std::filesystem::path& contentDir, unsigned threads) {
+void AddPhotoPack(ContentPlan& plan, const std::vector<Layout>& layouts,
+                  const std::filesystem::path& photoDir, const std::filesystem::path& contentDir,
+                  unsigned threads) {
     const std::string lower = "photos";
     const size_t count = std::size(kPhotos);
     std::vector<PhotoResult> results(count);
@@ -102,9 +83,7 @@ void AddPhotoPack(ContentPlan& plan, const std::vector<Layout>& layouts, const s
         DecodedImage played;
         if (!ReadJpeg(contentDir / (r.path + "_960.jpg"), played))
             throw std::runtime_error("cannot read back " + r.path);
-        std::vector<const Layout*> passing;
-        for (const Layout& l : layouts)
-            if (l.name != "square22" && CheckPieces(played, l).Passes()) passing.push_back(&l);
+        std::vector<const Layout*> passing = PassingLayouts(played, layouts);
         r.difficulties = ChooseDifficulties(passing, i);
         if (r.difficulties.empty())
             r.why = "it passes the content check on " + std::to_string(passing.size()) +
@@ -125,8 +104,9 @@ void AddPhotoPack(ContentPlan& plan, const std::vector<Layout>& layouts, const s
         std::string path = "collections/" + lower + "/" + lower + std::to_string(id);
         for (const char* size : {"_960.jpg", "_480.jpg"})
             std::filesystem::rename(contentDir / (r.path + size), contentDir / (path + size));
-        PlannedPuzzle p{id, "pp" + std::to_string(kPackId) + "p" + std::to_string(id), r.difficulties, "",
-                        id % 5 == 4, {}};
+        PlannedPuzzle p{
+            id, "pp" + std::to_string(kPackId) + "p" + std::to_string(id), r.difficulties, "", id % 5 == 4,
+            {}};
         p.preset = p.difficulties[1];
         pack.puzzles.push_back(p);
         group.files.push_back(path + "_480.jpg");

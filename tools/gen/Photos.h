@@ -13,7 +13,8 @@ namespace Quiltra::Gen {
 // one's layouts, and appends the pack (with its preview picture and sheet group) to the plan.
 // A photograph that passes on no layout of some difficulty is left out, and said so on stdout.
 // Throws when a photograph is missing or cannot be read.
-void AddPhotoPack(ContentPlan& plan, const std::vector<Layout>& layouts, const std::filesystem::path& photoDir,
-                  const std::filesystem::path& contentDir, unsigned threads);
+void AddPhotoPack(ContentPlan& plan, const std::vector<Layout>& layouts,
+                  const std::filesystem::path& photoDir, const std::filesystem::path& contentDir,
+                  unsigned threads);
 
 } // namespace Quiltra::Gen

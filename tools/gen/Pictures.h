@@ -8,9 +8,13 @@
 namespace Quiltra::Gen {
 
 Canvas RenderPicture(const PictureJob& job);
-// Writes all pictures (spread over `threads` workers) and the first-level archive picture.
-void WritePictures(const ContentPlan& plan, const std::filesystem::path& contentDir,
-                   const std::filesystem::path& dataDir, unsigned threads);
+// Writes all pictures (spread over `threads` workers) and the first-level archive picture. Every
+// puzzle picture is read back and checked on its layouts (PieceCheck.h); layouts it fails are
+// replaced by ones it passes, and a picture that passes too few is drawn again with another seed.
+// Throws when a picture still passes too few.
+void WritePictures(ContentPlan& plan, const std::vector<Layout>& layouts,
+                   const std::filesystem::path& contentDir, const std::filesystem::path& dataDir,
+                   unsigned threads);
 
 // Runs work(i) for i in [0, count) on `threads` workers; the first exception is rethrown.
 void ParallelFor(size_t count, unsigned threads, const std::function<void(size_t)>& work);

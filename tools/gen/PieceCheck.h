@@ -7,6 +7,7 @@
 #include "Layouts.h"
 
 #include <string>
+#include <vector>
 
 namespace Quiltra::Gen {
 
@@ -36,5 +37,13 @@ struct PieceCheckResult {
 
 // `image` is an RGB picture of the field's 3 : 4 shape (any size); the layout's pieces cut it.
 PieceCheckResult CheckPieces(const DecodedImage& image, const Layout& layout);
+
+// The layouts (all but the four-piece first-level one) the picture passes on.
+std::vector<const Layout*> PassingLayouts(const DecodedImage& image, const std::vector<Layout>& layouts);
+// Three difficulties among passing layouts, each with more pieces than the one before. Best are
+// choices whose layouts are of their difficulty's own level; among equally good ones `index`
+// picks, so that a pack does not play every picture on the same shapes. Empty when no three
+// passing layouts grow in pieces.
+std::vector<std::string> ChooseDifficulties(const std::vector<const Layout*>& passing, size_t index);
 
 } // namespace Quiltra::Gen

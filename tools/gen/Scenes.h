@@ -9,7 +9,20 @@ namespace Quiltra::Gen {
 
 // The first kPackThemes are the packs' themes, which the main line and the bonus puzzles take turns
 // with; the others belong to events and dress the scenes in the event's season.
-enum class Theme { Landscape, Ocean, City, Space, Flowers, Abstract, Mandala, Balloons, Autumn, Spring, WinterLights, Stars };
+enum class Theme {
+    Landscape,
+    Ocean,
+    City,
+    Space,
+    Flowers,
+    Abstract,
+    Mandala,
+    Balloons,
+    Autumn,
+    Spring,
+    WinterLights,
+    Stars
+};
 constexpr int kPackThemes = 8;
 // Every theme has this many scenes, each its own subject, viewpoint and arrangement.
 constexpr int kCompositions = 12;

@@ -83,7 +83,9 @@ void WriteContactSheet(const ContentPlan& plan, const std::filesystem::path& con
                        const std::filesystem::path& file) {
     // One block per group: its title, then its pictures in rows (a pack's preview first).
     const int columns = 13, thumbW = 120, thumbH = 160, titleH = 22;
-    auto rowsOf = [&](const PictureGroup& g) { return static_cast<int>((g.files.size() + columns - 1) / columns); };
+    auto rowsOf = [&](const PictureGroup& g) {
+        return static_cast<int>((g.files.size() + columns - 1) / columns);
+    };
     const int rowH = thumbH + kLabelH + kMargin;
     int height = kMargin;
     for (const PictureGroup& g : plan.groups)

@@ -59,10 +59,11 @@ int main(int argc, char** argv) {
         WriteStartMasks(layouts, data);
         ContentPlan plan = MakePlan(layouts);
         if (!photos.empty()) AddPhotoPack(plan, layouts, photos, content, jobs);
+        WritePictures(plan, layouts, content, data, jobs);
+        ApplyPictureLayouts(plan);
         WriteDocuments(plan, data);
         WriteStrings(plan, data);
         WriteSounds(data);
-        WritePictures(plan, content, data, jobs);
         if (!sheets.empty()) {
             WriteLayoutSheet(layouts, sheets / "layouts.png");
             WriteContactSheet(plan, content, sheets / "pictures.png");

@@ -187,7 +187,8 @@ TEST_F(CatalogTest, PacksCoverEveryPriceKindAndHaveTheirPictures) {
 
 TEST_F(CatalogTest, PhotoPackGrowsInPiecesAndShipsItsNotices) {
     json packs = Member(Resource("Data/collections"), "puzzle_packs");
-    auto photos = std::find_if(packs.begin(), packs.end(), [](const json& p) { return p.value("name", "") == "Photos"; });
+    auto photos = std::find_if(packs.begin(), packs.end(),
+                               [](const json& p) { return p.value("name", "") == "Photos"; });
     ASSERT_NE(photos, packs.end());
     std::map<std::string, size_t> pieces;
     for (const json& n : Member(Resource("Gameplay/fields"), "gameplayFields"))

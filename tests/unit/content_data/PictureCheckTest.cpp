@@ -4,8 +4,8 @@
 #include "ContentFiles.h"
 
 #include "Layouts.h"
-#include "PieceCheck.h"
 #include "Pictures.h"
+#include "PieceCheck.h"
 
 #include <algorithm>
 #include <cctype>
@@ -89,7 +89,8 @@ std::map<std::string, std::set<std::string>> PlayedPictures() {
             add("sort/sort" + std::to_string(p.at("id").get<int>()), p);
     for (const json& pack : Member(Resource("Data/collections"), "puzzle_packs")) {
         std::string lower = pack.at("name");
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         for (const json& p : pack.at("puzzles"))
             add("collections/" + lower + "/" + lower + std::to_string(p.at("id").get<int>()), p);
     }
@@ -126,7 +127,8 @@ TEST(PieceCheckTest, EveryCataloguePicturePassesOnEveryLayoutItIsPlayedWith) {
         EXPECT_TRUE(read) << path;
         figures.insert(figures.end(), mine.begin(), mine.end());
     });
-    std::sort(figures.begin(), figures.end(), [](const Figure& a, const Figure& b) { return a.margin < b.margin; });
+    std::sort(figures.begin(), figures.end(),
+              [](const Figure& a, const Figure& b) { return a.margin < b.margin; });
     for (const Figure& f : figures)
         EXPECT_GE(f.margin, 0) << f.picture << " on " << f.layout << ": " << f.text;
     ASSERT_FALSE(figures.empty());
@@ -134,8 +136,8 @@ TEST(PieceCheckTest, EveryCataloguePicturePassesOnEveryLayoutItIsPlayedWith) {
     for (size_t i = 0; i < std::min<size_t>(5, figures.size()); ++i)
         std::cout << "  " << figures[i].picture << " on " << figures[i].layout << ": " << figures[i].text
                   << "\n";
-    ::testing::Test::RecordProperty("worst", figures[0].picture + " on " + figures[0].layout + ": " +
-                                                 figures[0].text);
+    ::testing::Test::RecordProperty("worst",
+                                    figures[0].picture + " on " + figures[0].layout + ": " + figures[0].text);
 }
 
 } // namespace
