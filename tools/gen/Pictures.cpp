@@ -49,9 +49,9 @@ Canvas RenderPicture(const PictureJob& job) {
 
 namespace {
 
-// A picture that passes too few layouts is drawn again with another seed, and after that as the
-// theme's next compositions.
-constexpr int kAttempts = 8;
+// A picture that passes too few layouts is drawn again with another seed (the same composition, so
+// that a pack keeps its twelve different scenes); only as a last resort as another composition.
+constexpr int kAttempts = 16, kSeedAttempts = 12;
 
 // The layouts a checked picture is played on: the planned ones when it passes all of them,
 // otherwise a choice among those it passes. Empty when it passes too few.
@@ -92,7 +92,8 @@ void WritePictures(ContentPlan& plan, const std::vector<Layout>& layouts,
         const int composition = job.composition;
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
             job.seed = seed + static_cast<uint64_t>(attempt) * 7919;
-            job.composition = (composition + attempt / 2) % kCompositions;
+            if (attempt >= kSeedAttempts)
+                job.composition = (composition + attempt - kSeedAttempts + 1) % kCompositions;
             Canvas full = RenderPicture(job);
             if (!job.twoSizes) {
                 WriteJpeg(contentDir / (job.path + ".jpg"), full, kFullQuality);

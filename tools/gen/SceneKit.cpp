@@ -66,7 +66,10 @@ void Sky(Scene& s, Color top, Color bottom, float clouds) {
 }
 
 void NightSky(Scene& s, Color top, Color bottom, int stars) {
-    s.p.FillAll(s.Tex(Linear({0, s.H}, top, {0, 0}, bottom), 0.45f, 0.3, 1.6));
+    s.p.FillAll(s.Tex(Linear({0, s.H}, top, {0, 0}, bottom), 0.7f, 0.2, 1.6));
+    for (int i = 0; i < 4; ++i) // faint glows of the milky way
+        s.p.Circle({s.R(0, 1) * s.W, s.R(0.3, 1) * s.H}, s.R(0.15, 0.3) * s.W,
+                   s.Tex(Solid(Hsl(s.R(0.5, 0.9), 0.6, 0.45, 0.3)), 0.8f, 0.05), 0.2 * s.W);
     for (int i = 0; i < stars; ++i) {
         double r = s.R(0.002, 0.006) * s.W;
         s.p.Circle({s.R(0, 1) * s.W, s.R(0, 1) * s.H}, r, Solid(Hsl(s.R(0.1, 0.65), 0.4, 0.88, s.R(0.6, 1))));

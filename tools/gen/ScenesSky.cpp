@@ -90,7 +90,7 @@ void Astronaut(Scene& s) {
 }
 
 void Rocket(Scene& s) {
-    NightSky(s, Hsl(0.65, 0.6, 0.1), Hsl(0.05, 0.6, 0.35), 80);
+    Cosmos(s);
     double x = s.R(0.4, 0.6) * s.W, y = s.R(0.35, 0.5) * s.H, w = 0.08 * s.W;
     s.p.Fill({{x - w * 0.6, y - 0.05 * s.H},
               {x + w * 0.6, y - 0.05 * s.H},
@@ -354,7 +354,10 @@ void SnowPeaks(Scene& s) {
 }
 
 void NightGlow(Scene& s) {
-    NightSky(s, Hsl(0.66, 0.6, 0.1), Hsl(0.7, 0.5, 0.3), 90);
+    Cosmos(s);
+    for (int i = 0; i < 5; ++i)
+        Cloud(s, {s.R(0, 1) * s.W, s.R(0.3, 0.95) * s.H}, s.R(0.2, 0.4) * s.W,
+              Hsl(0.7, 0.3, s.R(0.25, 0.45)));
     FillBelow(s, Ridge(s, 0.2 * s.H, 0.03 * s.H, 2), s.Tex(Solid(Hsl(0.4, 0.3, 0.12)), 0.3f, 0.05));
     for (int i = 0; i < 6; ++i) {
         Vec2 c{(i + 0.5) / 6 * s.W, s.R(0.28, 0.75) * s.H};
