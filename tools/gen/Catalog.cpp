@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <map>
 
 namespace Quiltra::Gen {
 
@@ -196,28 +195,6 @@ ContentPlan MakePlan(const std::vector<Layout>& layouts) {
         plan.events.push_back(event);
     }
     return plan;
-}
-
-void ApplyPictureLayouts(ContentPlan& plan) {
-    std::map<std::string, std::vector<std::string>> byPath;
-    for (const PictureJob& job : plan.pictures)
-        if (!job.layouts.empty()) byPath[job.path] = job.layouts;
-    auto apply = [&](PlannedPuzzle& p, const std::string& path) {
-        auto it = byPath.find(path);
-        if (it == byPath.end()) return;
-        p.difficulties = it->second;
-        p.preset = p.difficulties.size() > 1 ? p.difficulties[1] : p.difficulties[0];
-    };
-    for (PlannedPuzzle& p : plan.main.puzzles)
-        apply(p, "sort/sort" + std::to_string(p.id));
-    for (PlannedPack& pack : plan.packs)
-        for (PlannedPuzzle& p : pack.puzzles)
-            apply(p, "collections/" + Lower(pack.name) + "/" + Lower(pack.name) + std::to_string(p.id));
-    for (PlannedPuzzle& p : plan.bonus)
-        apply(p, "collections/bonus/bonus" + std::to_string(p.id));
-    for (PlannedEvent& e : plan.events)
-        for (PlannedPuzzle& p : e.puzzles)
-            apply(p, "sort/sort" + std::to_string(p.id));
 }
 
 namespace {

@@ -24,7 +24,7 @@ struct PictureJob {
     bool twoSizes;     // puzzle pictures: path + "_960.jpg" (720 x 960) and "_480.jpg" (360 x 480)
     int width, height; // single pictures (pack previews, event pictures): path + ".jpg"
     // Puzzle pictures: the layouts the catalog plays the picture on (three difficulties, or an
-    // event puzzle's one). Writing the picture replaces those it fails the content check on.
+    // event puzzle's one); the picture must pass the content check on each.
     std::vector<std::string> layouts = {};
 };
 
@@ -69,9 +69,6 @@ struct ContentPlan {
 };
 
 ContentPlan MakePlan(const std::vector<Layout>& layouts);
-
-// Gives every puzzle of the plan the layouts its picture job ended with.
-void ApplyPictureLayouts(ContentPlan& plan);
 
 // Resources/Data/{data,collections,bonuslist,events,achievements,quests}.json
 void WriteDocuments(const ContentPlan& plan, const std::filesystem::path& dataDir);

@@ -41,8 +41,10 @@ Color Paint::At(Vec2 p) const {
     float light = static_cast<float>(Fbm(u, v, grainSeed)) * grain;
     float warm =
         static_cast<float>(ValueNoise(u * 0.5 + 31.7, v * 0.5 - 11.3, grainSeed + 7)) * grain * 0.35f;
+    // Darker towards black, lighter towards white: the texture shows on dark and on pale colours.
     auto channel = [&](float x, float shift) {
-        return std::clamp(x * (1 + light) + light * 0.12f + shift, 0.0f, 1.0f);
+        float v = light < 0 ? x * (1 + light) : x + (1 - x) * light * 0.8f + x * light * 0.3f;
+        return std::clamp(v + shift, 0.0f, 1.0f);
     };
     return {channel(c.r, warm), channel(c.g, 0), channel(c.b, -warm), c.a};
 }

@@ -49,51 +49,42 @@ Canvas RenderPicture(const PictureJob& job) {
 
 namespace {
 
-// A picture that passes too few layouts is drawn again with another seed (the same composition, so
-// that a pack keeps its twelve different scenes); only as a last resort as another composition.
-constexpr int kAttempts = 16, kSeedAttempts = 12;
+// A puzzle picture that fails the content check on one of its layouts is drawn again with another
+// seed: the same composition, so that a pack keeps its twelve different scenes.
+constexpr int kAttempts = 12;
 
-// The layouts a checked picture is played on: the planned ones when it passes all of them,
-// otherwise a choice among those it passes. Empty when it passes too few.
-std::vector<std::string> CheckedLayouts(const DecodedImage& image, const std::vector<Layout>& all,
-                                        const std::vector<std::string>& planned, size_t index) {
-    auto named = [&](const std::string& name) {
-        return std::find_if(all.begin(), all.end(), [&](const Layout& l) { return l.name == name; });
-    };
-    bool allPass = std::all_of(planned.begin(), planned.end(), [&](const std::string& name) {
-        auto it = named(name);
-        return it != all.end() && CheckPieces(image, *it).Passes();
-    });
-    if (allPass) return planned;
-    std::vector<const Layout*> passing = PassingLayouts(image, all);
-    if (planned.size() == 1) { // an event puzzle: the passing layout closest below the planned one
-        auto want = named(planned[0]);
-        const Layout* best = nullptr;
-        for (const Layout* l : passing)
-            if (want == all.end() || l->pieces.size() <= want->pieces.size())
-                if (!best || l->pieces.size() > best->pieces.size()) best = l;
-        return best ? std::vector<std::string>{best->name} : std::vector<std::string>{};
+// The check of a picture on its layouts, hardest (most pieces) first so that a failing picture is
+// found out early: the first failing result, or the closest passing one.
+PieceCheckResult CheckOnLayouts(const DecodedImage& image, const std::vector<Layout>& all,
+                                const std::vector<std::string>& names, std::string& worstLayout) {
+    std::vector<const Layout*> played;
+    for (const std::string& name : names) {
+        auto it = std::find_if(all.begin(), all.end(), [&](const Layout& l) { return l.name == name; });
+        if (it == all.end()) throw std::runtime_error("the catalog plays an unknown layout " + name);
+        played.push_back(&*it);
     }
-    std::vector<std::string> chosen = ChooseDifficulties(passing, index);
-    // The very first puzzle starts on the four-piece layout whatever else changes.
-    if (!chosen.empty() && planned[0] == "square22" && CheckPieces(image, *named("square22")).Passes())
-        chosen[0] = "square22";
-    return chosen;
+    std::sort(played.begin(), played.end(),
+              [](const Layout* a, const Layout* b) { return a->pieces.size() > b->pieces.size(); });
+    PieceCheckResult worst;
+    double margin = 1e9;
+    for (const Layout* l : played) {
+        PieceCheckResult r = CheckPieces(image, *l);
+        if (r.Margin() < margin) margin = r.Margin(), worst = r, worstLayout = l->name;
+        if (!r.Passes()) break;
+    }
+    return worst;
 }
 
 } // namespace
 
-void WritePictures(ContentPlan& plan, const std::vector<Layout>& layouts,
+void WritePictures(const ContentPlan& plan, const std::vector<Layout>& layouts,
                    const std::filesystem::path& contentDir, const std::filesystem::path& dataDir,
                    unsigned threads) {
     ParallelFor(plan.pictures.size(), threads, [&](size_t i) {
-        PictureJob& job = plan.pictures[i];
-        const uint64_t seed = job.seed;
-        const int composition = job.composition;
+        PictureJob job = plan.pictures[i];
+        std::string failure;
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
-            job.seed = seed + static_cast<uint64_t>(attempt) * 7919;
-            if (attempt >= kSeedAttempts)
-                job.composition = (composition + attempt - kSeedAttempts + 1) % kCompositions;
+            job.seed = plan.pictures[i].seed + static_cast<uint64_t>(attempt) * 7919;
             Canvas full = RenderPicture(job);
             if (!job.twoSizes) {
                 WriteJpeg(contentDir / (job.path + ".jpg"), full, kFullQuality);
@@ -105,15 +96,16 @@ void WritePictures(ContentPlan& plan, const std::vector<Layout>& layouts,
             if (job.path == plan.firstLevelPicture)
                 WriteJpeg(dataDir / "bundles" / "firstlevel" / "assets" / "bundles" / "firstlevel.jpg", full,
                           kFullQuality);
+            if (job.layouts.empty()) return;
             DecodedImage played;
             if (!ReadJpeg(file, played)) throw std::runtime_error("cannot read back " + file.string());
-            std::vector<std::string> checked = CheckedLayouts(played, layouts, job.layouts, i);
-            if (!checked.empty()) {
-                job.layouts = checked;
-                return;
-            }
+            std::string layout;
+            PieceCheckResult r = CheckOnLayouts(played, layouts, job.layouts, layout);
+            if (r.Passes()) return;
+            failure = "on " + layout + ": " + r.Describe();
         }
-        throw std::runtime_error(job.path + " passes the content check on too few layouts");
+        throw std::runtime_error(job.path + " fails the content check with every seed tried; the last " +
+                                 failure);
     });
 }
 

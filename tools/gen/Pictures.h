@@ -9,10 +9,9 @@ namespace Quiltra::Gen {
 
 Canvas RenderPicture(const PictureJob& job);
 // Writes all pictures (spread over `threads` workers) and the first-level archive picture. Every
-// puzzle picture is read back and checked on its layouts (PieceCheck.h); layouts it fails are
-// replaced by ones it passes, and a picture that passes too few is drawn again with another seed.
-// Throws when a picture still passes too few.
-void WritePictures(ContentPlan& plan, const std::vector<Layout>& layouts,
+// puzzle picture is read back and checked on the layouts it is played on (PieceCheck.h); one that
+// fails is drawn again with another seed. Throws, naming the picture, when every seed fails.
+void WritePictures(const ContentPlan& plan, const std::vector<Layout>& layouts,
                    const std::filesystem::path& contentDir, const std::filesystem::path& dataDir,
                    unsigned threads);
 

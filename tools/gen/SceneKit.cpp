@@ -63,16 +63,77 @@ void FillBelow(Scene& s, const Hill& hill, const Paint& paint) {
 
 void Sky(Scene& s, Color top, Color bottom, float clouds) {
     s.p.FillAll(s.Tex(Linear({0, s.H * 1.05}, top, {0, 0}, bottom), clouds, 0.35, 2.2));
+    // Bands of haze with wavy edges, lighter and warmer or darker and cooler by turns: the steps of
+    // colour a real sky shows, so that two patches of sky at different heights differ.
+    int bands = s.rng.Int(10, 14);
+    for (int i = 0; i < bands; ++i) {
+        double y = s.R(0.12, 1.0) * s.H, half = s.R(0.008, 0.028) * s.H, amp = s.R(0.004, 0.02) * s.H;
+        double phase = s.R(0, 2 * M_PI), freq = s.R(4, 12) / s.W;
+        Color base = Mix(bottom, top, static_cast<float>(y / s.H));
+        Color tint =
+            i % 2 ? WithAlpha(Mix(Lighter(base, 0.4f), Hsl(0.1, 0.9, 0.8), 0.3f), float(s.R(0.3, 0.5)))
+                  : WithAlpha(Mix(Darker(base, 0.25f), Hsl(0.66, 0.5, 0.4), 0.3f), float(s.R(0.2, 0.35)));
+        s.p.FillDistance(
+            {-0.1 * s.W, y - half - amp}, {1.1 * s.W, y + half + amp},
+            [&](Vec2 q) {
+                double mid = y + amp * std::sin(phase + freq * q.x);
+                return std::abs(q.y - mid) - half * (0.55 + 0.45 * std::sin(phase * 1.7 + q.x * freq * 0.37));
+            },
+            Solid(tint), 0.006 * s.W);
+    }
+    // High wisps of cirrus, and a deck of small far clouds over the whole sky.
+    for (int i = 0, n = static_cast<int>(clouds * 70); i < n; ++i) {
+        Vec2 c{s.R(-0.1, 1.1) * s.W, s.R(0.3, 1) * s.H};
+        double len = s.R(0.04, 0.16) * s.W, a = s.R(-0.12, 0.12);
+        Vec2 d{std::cos(a) * len, std::sin(a) * len};
+        s.p.Capsule(c - d, c + d, s.R(0.002, 0.006) * s.W, Solid({1, 1, 1, float(s.R(0.2, 0.45))}));
+    }
+    // Rows of small cloudlets (a mackerel sky), each with a shaded underside.
+    for (int row = 0, rows = s.rng.Int(2, 4); row < rows; ++row) {
+        double y = s.R(0.4, 1) * s.H;
+        Color c = Lighter(Mix(bottom, top, static_cast<float>(y / s.H)), 0.5f);
+        for (int k = 0; k < 34; ++k) {
+            Vec2 q{s.R(-0.05, 1.05) * s.W, y + s.R(-0.035, 0.035) * s.H};
+            double rx = s.R(0.012, 0.035) * s.W;
+            float a = static_cast<float>(s.R(0.45, 0.8));
+            s.p.Ellipse({q.x + rx * 0.1, q.y - rx * 0.25}, rx, rx * 0.5, 0,
+                        Solid(WithAlpha(Darker(c, 0.3f), a * 0.6f)));
+            s.p.Ellipse(q, rx * 0.9, rx * 0.42, 0, Solid(WithAlpha(c, a)));
+        }
+    }
+    Color far = Lighter(Mix(top, bottom, 0.6f), 0.55f);
+    for (int i = 0, n = static_cast<int>(clouds * 45); i < n; ++i)
+        Cloud(s, {s.R(-0.05, 1.05) * s.W, s.R(0.22, 1) * s.H}, s.R(0.05, 0.14) * s.W,
+              WithAlpha(far, float(s.R(0.55, 0.9))));
+    if (s.rng.Chance(0.6))
+        BirdFlock(s, {s.R(0.15, 0.85) * s.W, s.R(0.6, 0.9) * s.H}, s.rng.Int(4, 9), 0.018 * s.W);
 }
 
 void NightSky(Scene& s, Color top, Color bottom, int stars) {
     s.p.FillAll(s.Tex(Linear({0, s.H}, top, {0, 0}, bottom), 0.7f, 0.2, 1.6));
-    for (int i = 0; i < 4; ++i) // faint glows of the milky way
+    for (int i = 0; i < 4; ++i) // faint glows
         s.p.Circle({s.R(0, 1) * s.W, s.R(0.3, 1) * s.H}, s.R(0.15, 0.3) * s.W,
                    s.Tex(Solid(Hsl(s.R(0.5, 0.9), 0.6, 0.45, 0.3)), 0.8f, 0.05), 0.2 * s.W);
-    for (int i = 0; i < stars; ++i) {
-        double r = s.R(0.002, 0.006) * s.W;
-        s.p.Circle({s.R(0, 1) * s.W, s.R(0, 1) * s.H}, r, Solid(Hsl(s.R(0.1, 0.65), 0.4, 0.88, s.R(0.6, 1))));
+    // The milky way: a slanting band of glow and dust, crowded with faint stars.
+    Vec2 a{s.R(-0.2, 0.4) * s.W, s.R(0.2, 1.1) * s.H}, b{s.R(0.6, 1.2) * s.W, s.R(0.2, 1.1) * s.H};
+    Vec2 d = b - a;
+    double len = std::hypot(d.x, d.y), width = s.R(0.08, 0.14) * s.W;
+    auto across = [&](Vec2 q) { return ((q.x - a.x) * -d.y + (q.y - a.y) * d.x) / len; };
+    s.p.FillDistance(
+        {-0.1 * s.W, -0.1 * s.H}, {1.1 * s.W, 1.1 * s.H}, [&](Vec2 q) { return std::abs(across(q)) - width; },
+        s.Tex(Solid(Hsl(s.R(0.55, 0.8), 0.4, 0.7, 0.22)), 0.9f, 0.03, 2), width * 0.8);
+    for (int i = 0; i < stars * 2; ++i) {
+        double t = s.R(-0.2, 1.2), off = (s.R(-1, 1) + s.R(-1, 1)) * 0.5 * width * 1.4;
+        Vec2 q{a.x + d.x * t - d.y / len * off, a.y + d.y * t + d.x / len * off};
+        s.p.Circle(q, s.R(0.0015, 0.0035) * s.W, Solid({1, 1, 0.95f, float(s.R(0.4, 0.9))}));
+    }
+    for (int i = 0; i < stars * 2; ++i) {
+        double r = s.R(0.002, 0.006) * s.W * (s.rng.Chance(0.1) ? 1.8 : 1);
+        Vec2 q{s.R(0, 1) * s.W, s.R(0, 1) * s.H};
+        Color c = Hsl(s.R(0.05, 0.65), 0.5, 0.88, s.R(0.6, 1));
+        s.p.Circle(q, r, Solid(c));
+        if (r > 0.007 * s.W)
+            s.p.Fill(StarPolygon(q, r * 3.5, 4, 0.18, s.R(0, 0.8)), Solid(WithAlpha(c, 0.8f)));
     }
 }
 
@@ -93,25 +154,61 @@ void Moon(Scene& s, Vec2 c, double r) {
 }
 
 void Cloud(Scene& s, Vec2 c, double w, Color colour) {
-    int n = s.rng.Int(4, 6);
+    struct Puff {
+        Vec2 q;
+        double r;
+    };
+    std::vector<Puff> puffs;
+    int n = s.rng.Int(4, 7);
     for (int i = 0; i < n; ++i) {
         double t = (i + 0.5) / n - 0.5, r = w * (0.16 + 0.1 * (1 - std::abs(t) * 2)) * s.R(0.8, 1.2);
-        Vec2 q{c.x + t * w, c.y + s.R(-0.05, 0.12) * w};
-        s.p.Circle(q, r,
-                   Linear({q.x, q.y + r}, Lighter(colour, 0.2f), {q.x, q.y - r}, Darker(colour, 0.18f)));
+        puffs.push_back({{c.x + t * w, c.y + s.R(-0.05, 0.12) * w}, r});
     }
+    for (int i = 0, m = s.rng.Int(1, 3); i < m; ++i) // billows on top
+        puffs.push_back({{c.x + s.R(-0.25, 0.25) * w, c.y + s.R(0.12, 0.22) * w}, w * s.R(0.1, 0.17)});
+    // A shaded underside, the lit body, and highlights where the light falls.
+    Color shade = Mix(Darker(colour, 0.25f), Color{0.5f, 0.55f, 0.75f, colour.a}, 0.35f);
+    for (const Puff& p : puffs)
+        s.p.Circle({p.q.x + p.r * 0.08, p.q.y - p.r * 0.22}, p.r, Solid(shade));
+    for (const Puff& p : puffs)
+        s.p.Circle(
+            p.q, p.r * 0.9,
+            Linear({p.q.x, p.q.y + p.r}, Lighter(colour, 0.25f), {p.q.x, p.q.y - p.r}, Darker(colour, 0.1f)));
+    Color shine = WithAlpha(Lighter(colour, 0.6f), colour.a * 0.7f);
+    for (const Puff& p : puffs)
+        s.p.Circle({p.q.x - p.r * 0.25, p.q.y + p.r * 0.35}, p.r * 0.38, Solid(shine));
 }
 
 void Water(Scene& s, double level, Color horizon, Color near) {
     s.p.Fill(RectPolygon(-0.1 * s.W, -0.1 * s.H, 1.1 * s.W, level),
              s.Tex(Linear({0, level}, horizon, {0, 0}, near), 0.3f, 0.12, 4));
-    int lines = 40;
-    for (int i = 0; i < lines; ++i) {
-        double y = s.R(0, 1) * level, w = s.R(0.02, 0.08) * s.W * (1.3 - y / level), x = s.R(0, 1) * s.W;
-        bool light = s.rng.Chance(0.5);
-        s.p.Capsule({x - w, y}, {x + w, y}, 0.003 * s.W * (1.5 - y / level),
-                    Solid(light ? Color{1, 1, 1, 0.35f} : Color{0, 0, 0.1f, 0.2f}));
+    // Swells: bands of darker and lighter water, further apart towards the viewer.
+    double y = level;
+    for (int k = 0; y > -0.02 * s.H; ++k) {
+        double gap = (0.012 + 0.06 * (1 - y / level)) * s.H, phase = s.R(0, 2 * M_PI),
+               freq = s.R(5, 11) / s.W;
+        Color band =
+            k % 2 ? Color{1, 1, 1, float(s.R(0.08, 0.16))} : Color{0, 0.02f, 0.12f, float(s.R(0.1, 0.2))};
+        double mid = y - gap * 0.5, half = gap * 0.22, amp = gap * 0.25;
+        s.p.FillDistance(
+            {-0.1 * s.W, mid - half - amp}, {1.1 * s.W, mid + half + amp},
+            [&](Vec2 q) { return std::abs(q.y - mid - amp * std::sin(phase + freq * q.x)) - half; },
+            Solid(band), 0.004 * s.W);
+        y -= gap;
     }
+    // Wave crests: a light top over a dark trough, larger and more spread out near the viewer.
+    int crests = static_cast<int>(260 * level / s.H) + 20;
+    for (int i = 0; i < crests; ++i) {
+        double t = s.R(0, 1), cy = level * (1 - std::pow(t, 0.8)), near01 = 1 - cy / level;
+        double w = s.R(0.015, 0.05) * s.W * (0.4 + 1.4 * near01), x = s.R(-0.05, 1.05) * s.W;
+        double thick = 0.0025 * s.W * (0.6 + 1.6 * near01);
+        s.p.Capsule({x - w, cy - thick}, {x + w, cy - thick}, thick, Solid({0, 0.03f, 0.15f, 0.25f}));
+        s.p.Capsule({x - w * 0.7, cy + thick * 0.6}, {x + w * 0.7, cy + thick * 0.6}, thick * 0.8,
+                    Solid({1, 1, 1, float(s.R(0.3, 0.6))}));
+    }
+    for (int i = 0, n = static_cast<int>(60 * level / s.H); i < n; ++i) // glints
+        s.p.Fill(StarPolygon({s.R(0, 1) * s.W, s.R(0.05, 1) * level}, s.R(0.006, 0.012) * s.W, 4, 0.2, 0),
+                 Solid({1, 1, 0.95f, 0.85f}));
 }
 
 void Pine(Scene& s, Vec2 base, double h, Color c, bool snow) {
@@ -216,6 +313,11 @@ void Bird(Scene& s, Vec2 c, double w) {
     Color ink{0.12f, 0.12f, 0.18f, 1};
     s.p.Capsule({c.x - w, c.y + w * 0.4}, c, w * 0.12, Solid(ink));
     s.p.Capsule(c, {c.x + w, c.y + w * 0.4}, w * 0.12, Solid(ink));
+}
+
+void BirdFlock(Scene& s, Vec2 c, int count, double w) {
+    for (int i = 0; i < count; ++i)
+        Bird(s, {c.x + s.R(-0.15, 0.15) * s.W, c.y + s.R(-0.06, 0.06) * s.W}, w * s.R(0.6, 1.3));
 }
 
 void Fish(Scene& s, Vec2 c, double len, Color body, bool left) {

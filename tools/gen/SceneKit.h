@@ -25,7 +25,7 @@ struct Scene {
     uint32_t Seed() { return textureSeed += 101; }
     // `paint` with a texture of relative strength `grain` and features `size` frame widths wide.
     Paint Tex(const Paint& paint, float grain, double size, double stretch = 1) {
-        return Textured(paint, grain, size * W, Seed(), stretch);
+        return Textured(paint, grain * 1.4f, size * W, Seed(), stretch);
     }
 };
 
@@ -41,15 +41,15 @@ Hill Ridge(Scene& s, double baseY, double amplitude, int waves);
 Hill Peaks(Scene& s, double baseY, double height, int count);
 // Fills everything below the line.
 void FillBelow(Scene& s, const Hill& hill, const Paint& paint);
-// Sky: a vertical gradient with soft cloud texture.
+// Sky: a vertical gradient with bands of haze, wisps, far clouds (more with `clouds`) and birds.
 void Sky(Scene& s, Color top, Color bottom, float clouds = 0.12f);
-// A night sky: dark gradient, textured, with stars.
+// A night sky: dark gradient, textured, with the milky way and stars.
 void NightSky(Scene& s, Color top, Color bottom, int stars);
 void Sun(Scene& s, Vec2 c, double r, Color core);
 void Moon(Scene& s, Vec2 c, double r);
-// A puffy cloud of a few discs, about w wide.
+// A puffy cloud of a few discs, about w wide, shaded below and lit above.
 void Cloud(Scene& s, Vec2 c, double w, Color colour);
-// Water below `level`: a gradient from the horizon down, with ripples and texture.
+// Water below `level`: a gradient from the horizon down, with swells, wave crests and glints.
 void Water(Scene& s, double level, Color horizon, Color near);
 // Trees standing at `base` (bottom centre), h high.
 void Pine(Scene& s, Vec2 base, double h, Color c, bool snow = false);
@@ -61,6 +61,8 @@ void House(Scene& s, Vec2 base, double w, double h, Color wall, Color roof, bool
 void Tower(Scene& s, double x0, double y0, double w, double h, Color c, bool night);
 void Boat(Scene& s, Vec2 c, double len, Color hull, Color sail);
 void Bird(Scene& s, Vec2 c, double w);
+// A loose flock of `count` birds around c.
+void BirdFlock(Scene& s, Vec2 c, int count, double w);
 void Fish(Scene& s, Vec2 c, double len, Color body, bool left);
 void Flower(Scene& s, Vec2 c, double r, Color petal, int petals);
 void Planet(Scene& s, Vec2 c, double r, Color base);

@@ -37,7 +37,12 @@ void Street(Scene& s, double top) {
     s.p.Rect(-0.1 * s.W, -0.1 * s.H, 1.1 * s.W, top * s.H, s.Tex(Solid(Hsl(0.08, 0.1, 0.4)), 0.2f, 0.05));
     for (double y = 0; y < top * s.H; y += 0.025 * s.H) // cobbles
         for (double x = std::fmod(y * 1.7, 0.05 * s.W) - 0.05 * s.W; x < s.W; x += 0.05 * s.W)
-            s.p.Ellipse({x, y}, 0.022 * s.W, 0.01 * s.H, 0, Solid(Hsl(0.08, 0.12, s.R(0.35, 0.55))));
+            s.p.Ellipse({x, y}, 0.022 * s.W, 0.01 * s.H, 0,
+                        Solid(Hsl(s.R(0.02, 0.12), s.R(0.08, 0.3), s.R(0.3, 0.6))));
+    for (int i = 0; i < 12; ++i) // puddles and worn patches
+        s.p.Ellipse(
+            {s.R(0, 1) * s.W, s.R(0, top) * s.H}, s.R(0.04, 0.1) * s.W, s.R(0.008, 0.02) * s.H, 0,
+            Solid(s.rng.Chance(0.5) ? Color{0.7f, 0.8f, 0.95f, 0.35f} : Color{0.2f, 0.15f, 0.1f, 0.3f}));
 }
 
 void Lamp(Scene& s, Vec2 base, double h, bool night) {

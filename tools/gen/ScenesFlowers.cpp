@@ -96,16 +96,27 @@ void TulipRows(Scene& s) {
     RoundTree(s, {s.R(0.1, 0.9) * s.W, 0.56 * s.H}, 0.16 * s.W, Hsl(0.28, 0.5, 0.32));
 }
 
+// A leaf with its midrib, len long, pointing along angle a.
+void Leaf(Scene& s, Vec2 c, double len, double a, Color col) {
+    Vec2 d{std::cos(a) * len * 0.45, std::sin(a) * len * 0.45};
+    s.p.Ellipse(c, len * 0.5, len * 0.2, a, Linear(c - d, Lighter(col, 0.2f), c + d, Darker(col, 0.25f)));
+    s.p.Capsule(c - d, c + d, len * 0.02, Solid(Lighter(col, 0.35f)));
+}
+
 void RoseBush(Scene& s) {
     s.p.FillAll(
         s.Tex(Radial({s.W / 2, s.H / 2}, s.H * 0.7, Hsl(0.33, 0.45, 0.3), Hsl(0.35, 0.5, 0.1)), 0.5f, 0.12));
-    for (int i = 0; i < 30; ++i)
-        s.p.Ellipse({s.R(0, 1) * s.W, s.R(0, 1) * s.H}, 0.08 * s.W, 0.035 * s.W, s.R(0, M_PI),
-                    Solid(Hsl(0.3 + s.R(-0.04, 0.04), 0.5, s.R(0.2, 0.4))));
+    for (int i = 0; i < 110; ++i) // leaves in layers, the far ones darker
+        Leaf(s, {s.R(-0.05, 1.05) * s.W, s.R(-0.02, 1.02) * s.H}, s.R(0.08, 0.17) * s.W, s.R(0, M_PI),
+             Hsl(0.27 + s.R(-0.06, 0.06), 0.5, 0.15 + 0.3 * i / 110.0));
+    for (int i = 0; i < 14; ++i) { // buds
+        Vec2 c{s.R(0, 1) * s.W, s.R(0, 1) * s.H};
+        s.p.Ellipse(c, 0.018 * s.W, 0.028 * s.W, s.R(-0.5, 0.5), Solid(Hsl(0.97, 0.7, 0.45)));
+    }
     for (int i = 0; i < 5; ++i)
         Rose(s, {s.R(0.15, 0.85) * s.W, (i + 0.5) / 5 * s.H}, s.R(0.14, 0.22) * s.W,
              Hsl(0.97 + s.R(-0.05, 0.08), 0.75, 0.5));
-    for (int i = 0; i < 25; ++i)
+    for (int i = 0; i < 40; ++i) // dew
         s.p.Circle({s.R(0, 1) * s.W, s.R(0, 1) * s.H}, s.R(0.004, 0.01) * s.W, Solid({1, 1, 1, 0.6f}));
 }
 
@@ -153,12 +164,26 @@ void Blossom(Scene& s) {
 
 void Pond(Scene& s) {
     s.p.FillAll(s.Tex(Linear({0, s.H}, Hsl(0.5, 0.4, 0.35), {0, 0}, Hsl(0.55, 0.5, 0.2)), 0.45f, 0.1, 2));
-    for (int i = 0; i < 14; ++i)
-        LilyPad(s, {s.R(0, 1) * s.W, (i + 0.5) / 14 * s.H}, s.R(0.1, 0.17) * s.W);
-    for (int i = 0; i < 3; ++i)
-        Fish(s, {s.R(0.1, 0.9) * s.W, s.R(0.1, 0.9) * s.H}, 0.16 * s.W, Hsl(0.06, 0.9, 0.55),
+    for (int i = 0; i < 26; ++i) // ripples
+        s.p.Ring({s.R(0, 1) * s.W, s.R(0, 1) * s.H}, s.R(0.02, 0.07) * s.W, 0.003 * s.W,
+                 Solid({0.85f, 0.95f, 1, 0.35f}));
+    for (int i = 0; i < 16; ++i) // reflections of the sky
+        s.p.Ellipse({s.R(0, 1) * s.W, s.R(0, 1) * s.H}, s.R(0.06, 0.14) * s.W, s.R(0.01, 0.025) * s.W, 0,
+                    Solid({0.8f, 0.9f, 1, 0.18f}));
+    for (int i = 0; i < 20; ++i) {
+        Vec2 c{s.R(0, 1) * s.W, (i + 0.5) / 20 * s.H};
+        double r = s.R(0.08, 0.15) * s.W;
+        LilyPad(s, c, r);
+        for (int k = 0; k < 5; ++k) { // veins
+            double a = s.R(0, 2 * M_PI);
+            s.p.Capsule(c, {c.x + std::cos(a) * r * 0.8, c.y + std::sin(a) * r * 0.48}, 0.002 * s.W,
+                        Solid({0.75f, 0.9f, 0.5f, 0.6f}));
+        }
+    }
+    for (int i = 0; i < 4; ++i)
+        Fish(s, {s.R(0.1, 0.9) * s.W, s.R(0.1, 0.9) * s.H}, 0.16 * s.W, Hsl(s.R(0.02, 0.1), 0.9, 0.55),
              s.rng.Chance(0.5));
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 7; ++i)
         Flower(s, {s.R(0.1, 0.9) * s.W, s.R(0.1, 0.9) * s.H}, s.R(0.05, 0.08) * s.W, Hsl(0.92, 0.6, 0.8), 8);
 }
 
@@ -173,23 +198,48 @@ void Daisies(Scene& s) {
 }
 
 void Cacti(Scene& s) {
-    s.p.FillAll(
-        s.Tex(Linear({0, s.H}, Hsl(0.55, 0.5, 0.75), {0, 0.3 * s.H}, Hsl(0.1, 0.6, 0.85)), 0.2f, 0.2));
-    s.p.Rect(0.1 * s.W, 0.45 * s.H, 0.9 * s.W, 0.95 * s.H, Solid({1, 1, 1, 0.25f}));
-    s.p.Rect(0.48 * s.W, 0.45 * s.H, 0.52 * s.W, 0.95 * s.H, Solid(Hsl(0.1, 0.2, 0.9)));
-    s.p.Rect(-0.1 * s.W, 0.2 * s.H, 1.1 * s.W, 0.25 * s.H, Solid(Hsl(0.08, 0.3, 0.85)));
+    // The view through the window: sky, far hills and roofs; the wall around it is drawn over it.
+    Sky(s, Hsl(0.58, 0.55, 0.55), Hsl(0.1, 0.6, 0.8), 0.35f);
+    FillBelow(s, Ridge(s, 0.62 * s.H, 0.04 * s.H, 3), s.Tex(Solid(Hsl(0.3, 0.35, 0.45)), 0.4f, 0.04));
+    for (int i = 0; i < 9; ++i)
+        House(s, {s.R(0.1, 0.9) * s.W, s.R(0.5, 0.56) * s.H}, s.R(0.06, 0.1) * s.W, s.R(0.04, 0.06) * s.W,
+              Hsl(s.R(0, 1), 0.35, 0.7), Hsl(0.03, 0.6, 0.4), false);
+    Color wall = Hsl(s.hue, 0.35, 0.6);
+    Paint paper = s.Tex(Solid(wall), 0.2f, 0.05);
+    s.p.Rect(-0.1 * s.W, 0.95 * s.H, 1.1 * s.W, 1.1 * s.H, paper);
+    s.p.Rect(-0.1 * s.W, 0.25 * s.H, 0.1 * s.W, 1.1 * s.H, paper);
+    s.p.Rect(0.9 * s.W, 0.25 * s.H, 1.1 * s.W, 1.1 * s.H, paper);
+    s.p.Rect(-0.1 * s.W, 0.25 * s.H, 1.1 * s.W, 0.45 * s.H, paper);
+    for (int i = 0; i < 60; ++i) { // wallpaper flowers on the wall
+        Vec2 c{s.R(-0.05, 1.05) * s.W, s.R(0.25, 1.05) * s.H};
+        if (c.x > 0.08 * s.W && c.x < 0.92 * s.W && c.y > 0.47 * s.H && c.y < 0.93 * s.H) continue;
+        Flower(s, c, 0.018 * s.W, Hsl(s.hue + 0.5, 0.5, 0.75), 5);
+    }
+    Color frame = Hsl(0.1, 0.2, 0.92);
+    s.p.Rect(0.08 * s.W, 0.43 * s.H, 0.92 * s.W, 0.46 * s.H, Solid(frame));
+    s.p.Rect(0.08 * s.W, 0.93 * s.H, 0.92 * s.W, 0.96 * s.H, Solid(frame));
+    for (double x : {0.08, 0.485, 0.885})
+        s.p.Rect(x * s.W, 0.43 * s.H, (x + 0.03) * s.W, 0.96 * s.H, Solid(frame));
+    s.p.Rect(0.08 * s.W, 0.69 * s.H, 0.92 * s.W, 0.705 * s.H, Solid(frame));
+    s.p.Rect(-0.1 * s.W, 0.2 * s.H, 1.1 * s.W, 0.25 * s.H, Solid(Hsl(0.08, 0.3, 0.8)));
     s.p.Rect(-0.1 * s.W, -0.1 * s.H, 1.1 * s.W, 0.2 * s.H, s.Tex(Solid(Hsl(0.08, 0.4, 0.5)), 0.35f, 0.04, 5));
+    for (double y = 0.02; y < 0.2; y += 0.045) // floor boards
+        s.p.Rect(-0.1 * s.W, y * s.H, 1.1 * s.W, y * s.H + 0.004 * s.H, Solid(Hsl(0.07, 0.4, 0.3)));
     for (int i = 0; i < 4; ++i) {
         double x = (i + 0.5) / 4 * s.W, h = s.R(0.2, 0.4) * s.H;
         Color pot = Hsl(s.R(0, 1), 0.5, 0.5), g = Hsl(0.3 + s.R(-0.05, 0.05), 0.45, 0.35);
-        s.p.Ellipse({x, 0.25 * s.H + 0.12 * s.W + h * 0.4}, 0.06 * s.W, h * 0.45, 0,
-                    s.Tex(Solid(g), 0.3f, 0.01, 0.3));
+        Vec2 body{x, 0.25 * s.H + 0.12 * s.W + h * 0.4};
+        s.p.Ellipse(body, 0.06 * s.W, h * 0.45, 0, s.Tex(Solid(g), 0.3f, 0.01, 0.3));
+        for (int k = 0; k < 24; ++k) // spines
+            s.p.Circle({body.x + s.R(-0.05, 0.05) * s.W, body.y + s.R(-0.4, 0.4) * h}, 0.003 * s.W,
+                       Solid({1, 1, 0.85f, 0.9f}));
         Flower(s, {x, 0.25 * s.H + 0.12 * s.W + h * 0.85}, 0.05 * s.W, Petal(s), 7);
         s.p.Fill({{x - 0.1 * s.W, 0.37 * s.H},
                   {x + 0.1 * s.W, 0.37 * s.H},
                   {x + 0.07 * s.W, 0.23 * s.H},
                   {x - 0.07 * s.W, 0.23 * s.H}},
                  Linear({x - 0.1 * s.W, 0}, Lighter(pot, 0.2f), {x + 0.1 * s.W, 0}, Darker(pot, 0.3f)));
+        s.p.Rect(x - 0.1 * s.W, 0.33 * s.H, x + 0.1 * s.W, 0.345 * s.H, Solid(Lighter(pot, 0.4f)));
     }
 }
 

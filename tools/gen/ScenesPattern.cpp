@@ -88,6 +88,26 @@ void Abstract(Scene& s, int style) {
                                      q.y - y - s.H / 4});
                 },
                 Solid(Pick(s, pal)));
+            // Each tile its own pattern over the shapes: stripes, dots or rings.
+            Color ink = WithAlpha(Pick(s, pal), 0.45f);
+            int kind = s.rng.Int(0, 2);
+            double step = s.R(0.03, 0.05) * s.W, turn = s.R(0, M_PI);
+            Vec2 dir{std::cos(turn), std::sin(turn)};
+            s.p.FillDistance(
+                {x, y}, {x + w, y + s.H / 4},
+                [&](Vec2 q) {
+                    double inside = std::max({x - q.x, q.x - x - w, y - q.y, q.y - y - s.H / 4});
+                    double d;
+                    if (kind == 0)
+                        d = std::abs(std::remainder(q.x * dir.x + q.y * dir.y, step)) - step * 0.2;
+                    else if (kind == 1)
+                        d = std::hypot(std::remainder(q.x - x, step), std::remainder(q.y - y, step)) -
+                            step * 0.22;
+                    else
+                        d = std::abs(std::remainder(std::hypot(q.x - c.x, q.y - c.y), step)) - step * 0.18;
+                    return std::max(d, inside);
+                },
+                Solid(ink));
         }
         break;
     case 5: // spirals

@@ -358,7 +358,14 @@ void NightGlow(Scene& s) {
     for (int i = 0; i < 5; ++i)
         Cloud(s, {s.R(0, 1) * s.W, s.R(0.3, 0.95) * s.H}, s.R(0.2, 0.4) * s.W,
               Hsl(0.7, 0.3, s.R(0.25, 0.45)));
-    FillBelow(s, Ridge(s, 0.2 * s.H, 0.03 * s.H, 2), s.Tex(Solid(Hsl(0.4, 0.3, 0.12)), 0.3f, 0.05));
+    FillBelow(s, Ridge(s, 0.2 * s.H, 0.03 * s.H, 2),
+              s.Tex(Linear({0, 0.22 * s.H}, Hsl(0.35, 0.3, 0.25), {0, 0}, Hsl(0.4, 0.3, 0.1)), 0.4f, 0.04));
+    Tufts(s, 0, 0.2, 60, Hsl(0.3, 0.4, 0.35));
+    for (int i = 0; i < 14; ++i) { // lanterns of the people watching, each with its glow
+        Vec2 c{s.R(0, 1) * s.W, s.R(0.02, 0.17) * s.H};
+        s.p.Circle(c, 0.04 * s.W, Solid({1, 0.75f, 0.35f, 0.25f}), 0.03 * s.W);
+        s.p.Circle(c, 0.008 * s.W, Solid(Hsl(s.R(0.05, 0.15), 0.9, 0.7)));
+    }
     for (int i = 0; i < 6; ++i) {
         Vec2 c{(i + 0.5) / 6 * s.W, s.R(0.28, 0.75) * s.H};
         double r = s.R(0.06, 0.1) * s.W;

@@ -60,7 +60,6 @@ int main(int argc, char** argv) {
         ContentPlan plan = MakePlan(layouts);
         if (!photos.empty()) AddPhotoPack(plan, layouts, photos, content, jobs);
         WritePictures(plan, layouts, content, data, jobs);
-        ApplyPictureLayouts(plan);
         WriteDocuments(plan, data);
         WriteStrings(plan, data);
         WriteSounds(data);
