@@ -169,7 +169,7 @@ TEST_F(CatalogTest, PacksCoverEveryPriceKindAndHaveTheirPictures) {
         defaultPrice |= paid && pack["price"].get<int>() <= 0;
         std::string lower = Lower(name);
         // The photographs are played only where they pass the content check; the rest are left out.
-        EXPECT_GE(pack["puzzles"].size(), lower == "photos" ? 3u : 12u) << name;
+        EXPECT_GE(pack["puzzles"].size(), lower == "photos" ? 6u : 12u) << name;
         for (const json& p : pack["puzzles"]) {
             std::string where = name + " puzzle " + std::to_string(p.value("id", -1));
             ExpectPuzzle(p, where, false);
