@@ -1,6 +1,7 @@
 #include "ThemeScenes.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace Quiltra::Gen {
 
@@ -364,44 +365,11 @@ void ClockTower(Scene& s) {
 } // namespace
 
 void PaintCity(Scene& s, int composition) {
-    switch (composition % 12) {
-    case 0:
-        HarbourDusk(s);
-        break;
-    case 1:
-        ShopStreet(s);
-        break;
-    case 2:
-        Bridge(s);
-        break;
-    case 3:
-        SnowRoofs(s);
-        break;
-    case 4:
-        NightTowers(s);
-        break;
-    case 5:
-        Canal(s);
-        break;
-    case 6:
-        Tram(s);
-        break;
-    case 7:
-        Market(s);
-        break;
-    case 8:
-        Hillside(s);
-        break;
-    case 9:
-        FerrisWheel(s);
-        break;
-    case 10:
-        LanternAlley(s);
-        break;
-    default:
-        ClockTower(s);
-        break;
-    }
+    // The twelve compositions in the order the catalog numbers them.
+    constexpr void (*kScenes[])(Scene&) = {HarbourDusk, ShopStreet,  Bridge,       SnowRoofs,
+                                           NightTowers, Canal,       Tram,         Market,
+                                           Hillside,    FerrisWheel, LanternAlley, ClockTower};
+    kScenes[static_cast<size_t>(composition) % std::size(kScenes)](s);
 }
 
 } // namespace Quiltra::Gen

@@ -1,6 +1,7 @@
 #include "ThemeScenes.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace Quiltra::Gen {
 
@@ -324,44 +325,11 @@ void Wildflowers(Scene& s) {
 } // namespace
 
 void PaintFlowers(Scene& s, int composition) {
-    switch (composition % 12) {
-    case 0:
-        SunflowerField(s);
-        break;
-    case 1:
-        TulipRows(s);
-        break;
-    case 2:
-        RoseBush(s);
-        break;
-    case 3:
-        Bouquet(s);
-        break;
-    case 4:
-        Blossom(s);
-        break;
-    case 5:
-        Pond(s);
-        break;
-    case 6:
-        Daisies(s);
-        break;
-    case 7:
-        Cacti(s);
-        break;
-    case 8:
-        Lotus(s);
-        break;
-    case 9:
-        ShopWindow(s);
-        break;
-    case 10:
-        Baskets(s);
-        break;
-    default:
-        Wildflowers(s);
-        break;
-    }
+    // The twelve compositions in the order the catalog numbers them.
+    constexpr void (*kScenes[])(Scene&) = {SunflowerField, TulipRows,  RoseBush, Bouquet,
+                                           Blossom,        Pond,       Daisies,  Cacti,
+                                           Lotus,          ShopWindow, Baskets,  Wildflowers};
+    kScenes[static_cast<size_t>(composition) % std::size(kScenes)](s);
 }
 
 } // namespace Quiltra::Gen

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace Quiltra::Gen {
 
@@ -435,44 +436,11 @@ void WindmillHill(Scene& s) {
 } // namespace
 
 void PaintLandscape(Scene& s, int composition) {
-    switch (composition % 12) {
-    case 0:
-        MountainLake(s);
-        break;
-    case 1:
-        Farmland(s);
-        break;
-    case 2:
-        Waterfall(s);
-        break;
-    case 3:
-        Desert(s);
-        break;
-    case 4:
-        PalmBeach(s);
-        break;
-    case 5:
-        SnowCabin(s);
-        break;
-    case 6:
-        BirchForest(s);
-        break;
-    case 7:
-        RiverValley(s);
-        break;
-    case 8:
-        Lavender(s);
-        break;
-    case 9:
-        Aurora(s);
-        break;
-    case 10:
-        Savanna(s);
-        break;
-    default:
-        WindmillHill(s);
-        break;
-    }
+    // The twelve compositions in the order the catalog numbers them.
+    constexpr void (*kScenes[])(Scene&) = {MountainLake, Farmland,  Waterfall,   Desert,
+                                           PalmBeach,    SnowCabin, BirchForest, RiverValley,
+                                           Lavender,     Aurora,    Savanna,     WindmillHill};
+    kScenes[static_cast<size_t>(composition) % std::size(kScenes)](s);
 }
 
 } // namespace Quiltra::Gen

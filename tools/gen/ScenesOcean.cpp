@@ -1,6 +1,7 @@
 #include "ThemeScenes.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace Quiltra::Gen {
 
@@ -317,44 +318,11 @@ void Dolphins(Scene& s) {
 } // namespace
 
 void PaintOcean(Scene& s, int composition) {
-    switch (composition % 12) {
-    case 0:
-        Reef(s);
-        break;
-    case 1:
-        Sailboat(s);
-        break;
-    case 2:
-        Lighthouse(s);
-        break;
-    case 3:
-        Turtle(s);
-        break;
-    case 4:
-        Jellyfish(s);
-        break;
-    case 5:
-        WhaleTail(s);
-        break;
-    case 6:
-        BeachFromAbove(s);
-        break;
-    case 7:
-        Harbour(s);
-        break;
-    case 8:
-        SplitView(s);
-        break;
-    case 9:
-        Octopus(s);
-        break;
-    case 10:
-        Shells(s);
-        break;
-    default:
-        Dolphins(s);
-        break;
-    }
+    // The twelve compositions in the order the catalog numbers them.
+    constexpr void (*kScenes[])(Scene&) = {Reef,      Sailboat,  Lighthouse,     Turtle,
+                                           Jellyfish, WhaleTail, BeachFromAbove, Harbour,
+                                           SplitView, Octopus,   Shells,         Dolphins};
+    kScenes[static_cast<size_t>(composition) % std::size(kScenes)](s);
 }
 
 } // namespace Quiltra::Gen

@@ -1,6 +1,7 @@
 #include "ThemeScenes.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace Quiltra::Gen {
 
@@ -416,85 +417,19 @@ void AboveClouds(Scene& s) {
 } // namespace
 
 void PaintSpace(Scene& s, int composition) {
-    switch (composition % 12) {
-    case 0:
-        RingedPlanet(s);
-        break;
-    case 1:
-        Astronaut(s);
-        break;
-    case 2:
-        Rocket(s);
-        break;
-    case 3:
-        MoonSurface(s);
-        break;
-    case 4:
-        Galaxy(s);
-        break;
-    case 5:
-        Comet(s);
-        break;
-    case 6:
-        Station(s);
-        break;
-    case 7:
-        Nebula(s);
-        break;
-    case 8:
-        AlienWorld(s);
-        break;
-    case 9:
-        Asteroids(s);
-        break;
-    case 10:
-        SolarSystem(s);
-        break;
-    default:
-        Satellite(s);
-        break;
-    }
+    // The twelve compositions in the order the catalog numbers them.
+    constexpr void (*kScenes[])(Scene&) = {RingedPlanet, Astronaut, Rocket,      MoonSurface,
+                                           Galaxy,       Comet,     Station,     Nebula,
+                                           AlienWorld,   Asteroids, SolarSystem, Satellite};
+    kScenes[static_cast<size_t>(composition) % std::size(kScenes)](s);
 }
 
 void PaintBalloons(Scene& s, int composition) {
-    switch (composition % 12) {
-    case 0:
-        BalloonValley(s);
-        break;
-    case 1:
-        BalloonCity(s);
-        break;
-    case 2:
-        BigBalloon(s);
-        break;
-    case 3:
-        PartyBunch(s);
-        break;
-    case 4:
-        LaunchField(s);
-        break;
-    case 5:
-        BalloonSea(s);
-        break;
-    case 6:
-        SunsetSilhouettes(s);
-        break;
-    case 7:
-        SnowPeaks(s);
-        break;
-    case 8:
-        NightGlow(s);
-        break;
-    case 9:
-        BalloonArch(s);
-        break;
-    case 10:
-        BalloonLavender(s);
-        break;
-    default:
-        AboveClouds(s);
-        break;
-    }
+    // The twelve compositions in the order the catalog numbers them.
+    constexpr void (*kScenes[])(Scene&) = {BalloonValley, BalloonCity, BigBalloon,        PartyBunch,
+                                           LaunchField,   BalloonSea,  SunsetSilhouettes, SnowPeaks,
+                                           NightGlow,     BalloonArch, BalloonLavender,   AboveClouds};
+    kScenes[static_cast<size_t>(composition) % std::size(kScenes)](s);
 }
 
 } // namespace Quiltra::Gen
