@@ -1,10 +1,9 @@
 #include "app/GameStartup.h"
 
 #include "app/DevField.h"
-#include "app/localization/LocalizationManager.h"
-#include "app/sound/SoundManager.h"
-#include "app/utils/CoroutineManager.h"
-#include "app/widgets/Preloader.h"
+#include "common/localization/LocalizationManager.h"
+#include "common/sound/SoundManager.h"
+#include "common/utils/CoroutineManager.h"
 #include "content/UrlGenerator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/Widgets.h"
 #include "gameplay/RegisterGameplayComponents.h"
 #include "gameplay/solver/SolverCommands.h"
+#include "ui/widgets/Preloader.h"
 
 namespace Kestrim::Pazzim {
 namespace {

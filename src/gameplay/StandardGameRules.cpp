@@ -1,7 +1,7 @@
 #include "gameplay/StandardGameRules.h"
 
-#include "app/Constants.h"
-#include "app/utils/CoroutineManager.h"
+#include "common/Constants.h"
+#include "common/utils/CoroutineManager.h"
 #include "content/records/PlayerPosition.h"
 #include "content/records/PuzzleItemModel.h"
 #include "engine/core/Engine.h"

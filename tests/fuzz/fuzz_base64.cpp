@@ -1,6 +1,6 @@
 // The file cache's Base64 reader and UTF-8 check: any text that decodes must encode back to a
 // text that decodes to the same bytes, and encoding any bytes must decode back to them.
-#include "content/filecache/Base64.h"
+#include "common/filecache/Base64.h"
 
 #include <cstdint>
 #include <cstdlib>

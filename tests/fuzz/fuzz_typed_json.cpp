@@ -1,6 +1,6 @@
 // The inventory's annotated JSON: whatever parses must strip (or be refused as too deep), and a stripped
 // document must come back unchanged through annotate and strip.
-#include "player/models/TypedJson.h"
+#include "common/models/TypedJson.h"
 
 #include <cstdint>
 #include <cstdlib>

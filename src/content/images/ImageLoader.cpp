@@ -1,5 +1,6 @@
 #include "content/images/ImageLoader.h"
 
+#include "common/thirdparty/CrashReporting.h"
 #include "content/UrlGenerator.h"
 #include "content/images/DeviceRegion.h"
 #include "content/images/ImageLoadingErrors.h"
@@ -11,7 +12,6 @@
 #include "engine/files/Files.h"
 #include "engine/net/FileUrl.h"
 #include "engine/resources/Resources.h"
-#include "services/thirdparty/CrashReporting.h"
 
 #include <algorithm>
 #include <charconv>

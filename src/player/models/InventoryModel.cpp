@@ -1,9 +1,8 @@
 #include "player/models/InventoryModel.h"
 
-#include "content/filecache/KestrimFileCacheModule.h"
-#include "content/records/PuzzlesPackItemModel.h"
+#include "common/filecache/KestrimFileCacheModule.h"
+#include "common/models/TypedJson.h"
 #include "engine/core/Log.h"
-#include "player/models/TypedJson.h"
 
 #include <stdexcept>
 
@@ -31,7 +30,8 @@ void InventoryModel::AddItem(const nlohmann::ordered_json& record) {
 }
 
 void InventoryModel::AddItem(const BaseItemModel& item) {
-    if (!dynamic_cast<const Pazzim::Models::PuzzlesPackItemModel*>(&item)) return;
+    // Only pack records have the pack type; the inventory needs no more of them than that.
+    if (item.Type() != BaseItemType::LevelsPack) return;
     items.push_back(std::make_shared<InventoryItem::InventoryPuzzlesPackItem>(item.ID()));
     _isDirty = true;
 }

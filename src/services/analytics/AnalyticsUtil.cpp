@@ -1,15 +1,15 @@
 #include "services/analytics/AnalyticsUtil.h"
 
-#include "app/Constants.h"
-#include "app/utils/DateTexts.h"
-#include "content/filecache/KestrimFileCacheModule.h"
+#include "common/Constants.h"
+#include "common/filecache/KestrimFileCacheModule.h"
+#include "common/thirdparty/CrashReporting.h"
+#include "common/thirdparty/ThirdPartyFlags.h"
+#include "common/utils/DateTexts.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "services/analytics/AnalyticsEvent.h"
 #include "services/analytics/AnalyticsServices.h"
-#include "services/thirdparty/CrashReporting.h"
-#include "services/thirdparty/ThirdPartyFlags.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,0 +1,178 @@
+// Whole puzzles played through the real pointer path: the solver pushes raw pointer samples, the
+// event system turns them into piece events, the rules trade and lock, on the headless back end.
+#include "support/FieldFixture.h"
+
+#include "app/CommandLine.h"
+#include "app/DevField.h"
+#include "engine/core/Input.h"
+#include "engine/driver/Driver.h"
+#include "engine/texture/ImageCodec.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Widgets.h"
+#include "gameplay/solver/AutoPlayer.h"
+#include "gameplay/solver/FieldSolver.h"
+#include "gameplay/solver/SolverCommands.h"
+
+#include <sstream>
+
+namespace GameplayTests {
+
+class SolveTest : public FieldTest {
+protected:
+    void SetUp() override {
+        FieldTest::SetUp();
+        // A small off-screen target: the drawing is real but cheap.
+        Engine::Loop::SetBackend(Engine::Platform::CreateHeadless(270, 480));
+        Engine::UI::RegisterWidgets();
+        Engine::UI::EventSystem::Install();
+        Engine::UI::EventSystem::current().Reset();
+        Engine::Input::Clear();
+    }
+    void TearDown() override {
+        Engine::Loop::SetInputDispatcher({});
+        Engine::Loop::SetLayoutPass({});
+        Engine::UI::EventSystem::current().Reset();
+        FieldTest::TearDown();
+    }
+    // Lets the solver play until it is done; false when it runs out of frames.
+    G::Solver::AutoPlayer* Play(int wrongMoves = 0, int frameLimit = 6000) {
+        auto* player = scene.root->AddComponent<G::Solver::AutoPlayer>();
+        player->rules = rules;
+        player->wrongMoves = wrongMoves;
+        // The input lock follows the rules' processing, as the gameplay screen keeps it.
+        rules->OnGameProcessing.Add([](bool p) { G::PieceTouchDetector::LOCK = p; });
+        for (int i = 0; i < frameLimit && !player->finished(); ++i)
+            Frames(1);
+        return player;
+    }
+};
+
+class SolveFamilyTest : public SolveTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(SolveFamilyTest, TheSolverWinsThroughPointerDrags) {
+    Start(GetParam());
+    auto* player = Play();
+    EXPECT_FALSE(player->stuck);
+    ASSERT_TRUE(rules->isGameWin) << GetParam();
+    EXPECT_EQ(events.wins, 1);
+    EXPECT_EQ(rules->GetProgressPercentage(), 100);
+    for (auto* p : Pieces()) {
+        EXPECT_TRUE(p->IsAtHome());
+        EXPECT_FALSE(p->meshVisible());
+        EXPECT_FALSE(p->hole->activeSelf());
+    }
+    // Every drag was a trade that placed at least one piece, and each counted as one move.
+    EXPECT_EQ(rules->movesCount, player->dragsDone);
+    EXPECT_LT(player->dragsDone, static_cast<int>(Pieces().size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, SolveFamilyTest,
+                         ::testing::Values("square22", "square34", "circle34", "triangle33", "rectv33",
+                                           "recth24", "hex34", "rhomb35", "para33", "trap35", "mix_tri_rect",
+                                           "mix_grand"));
+
+TEST_F(SolveTest, InALivesPuzzleEachWrongTradeCostsAHeart) {
+    Start("square34", true);
+    int heartsAfterEachMove = 0;
+    rules->OnGameProcessing.Add([&](bool p) {
+        if (!p) heartsAfterEachMove = rules->heartsCount;
+    });
+    auto* player = Play(2);
+    ASSERT_TRUE(rules->isGameWin);
+    EXPECT_EQ(rules->heartsCount, 1);
+    EXPECT_EQ(heartsAfterEachMove, 1);
+    EXPECT_EQ(rules->movesCount, player->dragsDone);
+}
+
+TEST_F(SolveTest, OnTheFirstLevelTwoDragsWin) {
+    Kestrim::Pazzim::Models::PlayerPosition::SetCurrentMaxMainLevel(0);
+    Start("square22");
+    auto* player = Play();
+    ASSERT_TRUE(rules->isGameWin);
+    EXPECT_EQ(player->dragsDone, 2);
+}
+
+// A second finger pressing another piece while the first drags does not take it.
+TEST_F(SolveTest, ASecondFingerOnTheFieldIsIgnored) {
+    Start("square34");
+    auto* a = Pieces()[0];
+    auto* b = Pieces()[1];
+    const Engine::Vector3 bFrom = b->transform().position();
+    const Engine::Vector2 aAt = G::Solver::WorldToScreen(a->transform().position());
+    const Engine::Vector2 bAt = G::Solver::WorldToScreen(bFrom);
+    Engine::Input::PushPointer({1, aAt, Engine::PointerPhase::Down});
+    Frames(1);
+    Engine::Input::PushPointer({2, bAt, Engine::PointerPhase::Down});
+    Frames(1);
+    for (int i = 1; i <= 6; ++i) {
+        Engine::Input::PushPointer({1, aAt + Engine::Vector2{0, -10.f * i}, Engine::PointerPhase::Move});
+        Engine::Input::PushPointer({2, bAt + Engine::Vector2{10.f * i, 0}, Engine::PointerPhase::Move});
+        Frames(1);
+    }
+    EXPECT_EQ(b->transform().position(), bFrom);
+    // Screen y grows downwards: the first finger moved up the field, and its piece with it.
+    EXPECT_GT(a->transform().position().y, a->PositionOnField.y + 100)
+        << "the first finger's piece follows it";
+    Engine::Input::PushPointer({2, bAt, Engine::PointerPhase::Up});
+    Engine::Input::PushPointer({1, aAt, Engine::PointerPhase::Up});
+    Frames(40);
+    EXPECT_EQ(rules->movesCount, 1);
+}
+
+// The driver's solver commands answer with the next drag and play the field to the win.
+TEST_F(SolveTest, TheDriverCommandsSolveTheFieldOnScreen) {
+    G::Solver::RegisterSolverCommands();
+    Start("triangle33");
+    std::istringstream in(R"({"id":1,"cmd":"next_drag"}
+{"id":2,"cmd":"solve"}
+{"id":3,"cmd":"next_drag"}
+)");
+    std::ostringstream out;
+    Engine::Driver::Run(in, out);
+    std::istringstream answers(out.str());
+    std::string line;
+    std::vector<nlohmann::json> got;
+    while (std::getline(answers, line))
+        if (!line.empty()) got.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(got.size(), 3u) << out.str();
+    EXPECT_TRUE(got[0]["ok"].get<bool>());
+    EXPECT_EQ(got[0]["result"]["from"].size(), 2u);
+    EXPECT_TRUE(got[1]["ok"].get<bool>()) << got[1].dump();
+    EXPECT_TRUE(got[1]["result"]["won"].get<bool>());
+    EXPECT_EQ(got[1]["result"]["moves"].get<int>(), rules->movesCount);
+    EXPECT_FALSE(got[2]["ok"].get<bool>()) << "nothing is left to do after the win";
+    EXPECT_TRUE(rules->isGameWin);
+}
+
+// The development entry plays a picture file to the win, and refuses a broken one.
+TEST_F(SolveTest, TheDevelopmentEntryPlaysAPictureFileToTheWin) {
+    TestSupport::TempFolder folder;
+    const Engine::TexturePtr source = PositionPicture();
+    const auto png = Engine::ImageCodec::EncodePng(source->width(), source->height(),
+                                                   Engine::TextureFormat::RGB24, source->GetRawTextureData());
+    const std::string good = folder.File("picture.png"), bad = folder.File("broken.jpg");
+    TestSupport::TempFolder::Write(good, std::string(png.begin(), png.end()));
+    TestSupport::TempFolder::Write(bad, "not a picture");
+    Kestrim::Pazzim::DevFieldOptions o;
+    o.field = "hex34";
+    o.picture = good;
+    o.autoplay = true;
+    o.userDataDir = folder.File("user");
+    EXPECT_EQ(Kestrim::Pazzim::RunDevField(o), 0);
+    o.picture = bad;
+    EXPECT_EQ(Kestrim::Pazzim::RunDevField(o), 1);
+
+    // The same through the command line; --field without --picture is a usage error.
+    auto run = [](std::vector<std::string> args) {
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        return Kestrim::Pazzim::RunFromCommandLine(static_cast<int>(argv.size()), argv.data());
+    };
+    EXPECT_EQ(run({"quiltra", "--headless", "--size", "270x480", "--user-data", folder.File("cli"), "--field",
+                   "square22", "--picture", good, "--autoplay"}),
+              0);
+    EXPECT_EQ(run({"quiltra", "--headless", "--user-data", folder.File("cli"), "--field", "square22"}), 2);
+}
+
+} // namespace GameplayTests
