@@ -1,6 +1,6 @@
 #include "app/DevField.h"
 
-#include "app/CommandLine.h"
+#include "app/DriverSession.h"
 #include "content/records/PlayerPosition.h"
 #include "content/records/PuzzleItemModel.h"
 #include "engine/core/Application.h"
@@ -9,24 +9,17 @@
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
-#include "engine/driver/Driver.h"
 #include "engine/files/Files.h"
 #include "engine/net/WebRequest.h"
 #include "engine/tween/Tween.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Widgets.h"
 #include "gameplay/FieldScene.h"
-#include "gameplay/RegisterGameplayComponents.h"
 #include "gameplay/StandardGameRules.h"
 #include "gameplay/input/PieceTouchDetector.h"
 #include "gameplay/solver/AutoPlayer.h"
-#include "gameplay/solver/SolverCommands.h"
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <iostream>
 #include <thread>
 
 namespace Kestrim::Pazzim {
@@ -128,16 +121,9 @@ struct SceneShutdown {
 };
 } // namespace
 
-int RunDevField(const DevFieldOptions& o) {
+int RunDevField(const RunDescription& run) {
+    const DevFieldOptions& o = run.field;
     const SceneShutdown shutdown;
-    Engine::UI::RegisterWidgets();
-    Gameplay::RegisterGameplayComponents();
-    Gameplay::Solver::RegisterSolverCommands();
-    Engine::UI::EventSystem::Install();
-    // The entry keeps its own preferences, so the player's progress is never touched.
-    Engine::Application::SetPersistentDataPath(
-        !o.userDataDir.empty() ? o.userDataDir
-                               : (std::filesystem::temp_directory_path() / "quiltra-devfield").string());
     Models::PlayerPosition::SetCurrentMaxMainLevel(o.firstLevel ? 0 : 1);
     Models::PlayerPosition::SetCurrentDifficulty(0);
 
@@ -173,10 +159,10 @@ int RunDevField(const DevFieldOptions& o) {
         player->rules = rules;
         player->wrongMoves = o.wrongMoves;
     }
-    if (o.driver) return Engine::Driver::Run(std::cin, std::cout, o.echo);
+    if (run.driver) return RunDriverSession(run);
 
     const bool headless = Engine::Application::isHeadless();
-    const int frameLimit = o.frames > 0 ? o.frames : 120;
+    const int frameLimit = run.frames > 0 ? run.frames : 120;
     bool midTaken = o.midScreenshot.empty();
     int framesSinceEnd = -1, frame = 0;
     for (; !Engine::Application::QuitRequested(); ++frame) {
@@ -197,13 +183,13 @@ int RunDevField(const DevFieldOptions& o) {
             }
             if (player->finished() && framesSinceEnd < 0) framesSinceEnd = 0;
             if (framesSinceEnd >= 0 && ++framesSinceEnd > kFramesAfterWin &&
-                (headless || !o.screenshot.empty()))
+                (headless || !run.screenshot.empty()))
                 break;
-        } else if ((headless || !o.screenshot.empty()) && frame >= frameLimit) {
+        } else if ((headless || !run.screenshot.empty()) && frame >= frameLimit) {
             break;
         }
     }
-    if (!o.screenshot.empty() && !Screenshot(o.screenshot)) return 1;
+    if (!run.screenshot.empty() && !Screenshot(run.screenshot)) return 1;
     if (player) {
         std::printf("field %s: %s in %d moves (%d drags), hearts %d\n", o.field.c_str(),
                     rules->isGameWin ? "won" : "not won", rules->movesCount, player->dragsDone,
@@ -211,43 +197,6 @@ int RunDevField(const DevFieldOptions& o) {
         return rules->isGameWin ? 0 : 3;
     }
     return 0;
-}
-
-void RegisterDevField() {
-    AddExtraOption({"field", true, "development entry: play the layout NAME in a bare scene"});
-    AddExtraOption({"picture", true, "development entry: the picture (file or address)"});
-    AddExtraOption({"lives", false, "development entry: a lives puzzle (three hearts)"});
-    AddExtraOption({"first-level", false, "development entry: play as the very first level"});
-    AddExtraOption({"autoplay", false, "development entry: the solver plays through pointer drags"});
-    AddExtraOption({"wrong-moves", true, "development entry: wrong trades the solver makes first"});
-    AddExtraOption({"mid-screenshot", true, "development entry: PNG after --mid-drags drags"});
-    AddExtraOption({"mid-drags", true, "development entry: drags before the mid-game screenshot (3)"});
-    AddMode("field", [](const LaunchOptions& l) {
-        DevFieldOptions o;
-        o.field = l.Extra("field");
-        o.picture = l.Extra("picture");
-        o.lives = l.Flag("lives");
-        o.firstLevel = l.Flag("first-level");
-        o.autoplay = l.Flag("autoplay");
-        o.midScreenshot = l.Extra("mid-screenshot");
-        try {
-            if (!l.Extra("wrong-moves").empty()) o.wrongMoves = std::stoi(l.Extra("wrong-moves"));
-            if (!l.Extra("mid-drags").empty()) o.midDrags = std::stoi(l.Extra("mid-drags"));
-        } catch (const std::exception&) {
-            std::fprintf(stderr, "quiltra: --wrong-moves and --mid-drags take numbers\n");
-            return 2;
-        }
-        o.screenshot = l.screenshot;
-        o.frames = l.frames;
-        o.driver = l.driver;
-        o.echo = l.echo;
-        o.userDataDir = l.userDataDir;
-        if (o.picture.empty()) {
-            std::fprintf(stderr, "quiltra: --field needs --picture FILE_OR_URL\n");
-            return 2;
-        }
-        return RunDevField(o);
-    });
 }
 
 } // namespace Kestrim::Pazzim

@@ -4,14 +4,12 @@
 
 #include "app/CommandLine.h"
 #include "app/DevField.h"
+#include "app/Startup.h"
 #include "engine/core/Input.h"
 #include "engine/driver/Driver.h"
 #include "engine/texture/ImageCodec.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/Widgets.h"
 #include "gameplay/solver/AutoPlayer.h"
 #include "gameplay/solver/FieldSolver.h"
-#include "gameplay/solver/SolverCommands.h"
 
 #include <sstream>
 
@@ -23,16 +21,6 @@ protected:
         FieldTest::SetUp();
         // A small off-screen target: the drawing is real but cheap.
         Engine::Loop::SetBackend(Engine::Platform::CreateHeadless(270, 480));
-        Engine::UI::RegisterWidgets();
-        Engine::UI::EventSystem::Install();
-        Engine::UI::EventSystem::current().Reset();
-        Engine::Input::Clear();
-    }
-    void TearDown() override {
-        Engine::Loop::SetInputDispatcher({});
-        Engine::Loop::SetLayoutPass({});
-        Engine::UI::EventSystem::current().Reset();
-        FieldTest::TearDown();
     }
     // Lets the solver play until it is done; false when it runs out of frames.
     G::Solver::AutoPlayer* Play(int wrongMoves = 0, int frameLimit = 6000) {
@@ -121,7 +109,6 @@ TEST_F(SolveTest, ASecondFingerOnTheFieldIsIgnored) {
 
 // The driver's solver commands answer with the next drag and play the field to the win.
 TEST_F(SolveTest, TheDriverCommandsSolveTheFieldOnScreen) {
-    G::Solver::RegisterSolverCommands();
     Start("triangle33");
     std::istringstream in(R"({"id":1,"cmd":"next_drag"}
 {"id":2,"cmd":"solve"}
@@ -153,26 +140,27 @@ TEST_F(SolveTest, TheDevelopmentEntryPlaysAPictureFileToTheWin) {
     const std::string good = folder.File("picture.png"), bad = folder.File("broken.jpg");
     TestSupport::TempFolder::Write(good, std::string(png.begin(), png.end()));
     TestSupport::TempFolder::Write(bad, "not a picture");
-    Kestrim::Pazzim::DevFieldOptions o;
-    o.field = "hex34";
-    o.picture = good;
-    o.autoplay = true;
-    o.userDataDir = folder.File("user");
-    EXPECT_EQ(Kestrim::Pazzim::RunDevField(o), 0);
-    o.picture = bad;
-    EXPECT_EQ(Kestrim::Pazzim::RunDevField(o), 1);
+    Kestrim::Pazzim::RunDescription run;
+    run.mode = Kestrim::Pazzim::RunDescription::Mode::Field;
+    run.field.field = "hex34";
+    run.field.picture = good;
+    run.field.autoplay = true;
+    EXPECT_EQ(Kestrim::Pazzim::RunDevField(run), 0);
+    run.field.picture = bad;
+    EXPECT_EQ(Kestrim::Pazzim::RunDevField(run), 1);
 
     // The same through the command line; --field without --picture is a usage error.
-    auto run = [](std::vector<std::string> args) {
+    auto start = [](std::vector<std::string> args) {
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());
-        return Kestrim::Pazzim::RunFromCommandLine(static_cast<int>(argv.size()), argv.data());
+        return Kestrim::Pazzim::Start(
+            Kestrim::Pazzim::ParseCommandLine(static_cast<int>(argv.size()), argv.data()));
     };
-    EXPECT_EQ(run({"quiltra", "--headless", "--size", "270x480", "--user-data", folder.File("cli"), "--field",
-                   "square22", "--picture", good, "--autoplay"}),
+    EXPECT_EQ(start({"quiltra", "--headless", "--size", "270x480", "--user-data", folder.File("cli"),
+                     "--field", "square22", "--picture", good, "--autoplay"}),
               0);
-    EXPECT_EQ(run({"quiltra", "--headless", "--user-data", folder.File("cli"), "--field", "square22"}), 2);
+    EXPECT_EQ(start({"quiltra", "--headless", "--user-data", folder.File("cli"), "--field", "square22"}), 2);
 }
 
 } // namespace GameplayTests

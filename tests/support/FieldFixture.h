@@ -12,7 +12,6 @@
 #include "gameplay/GameplayRandom.h"
 #include "gameplay/GameplayServices.h"
 #include "gameplay/PuzzlePiece.h"
-#include "gameplay/RegisterGameplayComponents.h"
 #include "gameplay/StandardGameRules.h"
 #include "gameplay/input/GameplayInputInterpreter.h"
 #include "gameplay/input/PieceTouchDetector.h"
@@ -25,18 +24,6 @@
 namespace GameplayTests {
 
 namespace G = Kestrim::Pazzim::Gameplay;
-
-// Stands in for the particle widget where the widget set is not registered.
-class InertBurst : public Engine::Behaviour {};
-
-inline void RegisterFieldComponents() {
-    G::RegisterGameplayComponents();
-    if (!Engine::ComponentRegistry::Has("Image")) Engine::ComponentRegistry::Add<Engine::UI::Image>("Image");
-    if (!Engine::ComponentRegistry::Has("SortingGroup"))
-        Engine::ComponentRegistry::Add<Engine::UI::SortingGroup>("SortingGroup");
-    if (!Engine::ComponentRegistry::Has("ParticleBurst"))
-        Engine::ComponentRegistry::Add<InertBurst>("ParticleBurst");
-}
 
 // Red grows to the right, green upwards: a texel's colour tells where it is.
 inline Engine::TexturePtr PositionPicture(int w = 300, int h = 400) {
@@ -60,7 +47,7 @@ struct EventCounts {
     std::vector<std::pair<std::string, std::map<std::string, std::string>>> analytics;
 };
 
-class FieldTest : public EngineTest {
+class FieldTest : public GameTest {
 protected:
     TestSupport::TempFolder prefs{true};
     G::FieldScene scene;
@@ -70,28 +57,18 @@ protected:
     std::vector<float> progress;
 
     void SetUp() override {
-        EngineTest::SetUp();
+        GameTest::SetUp();
         // The rules need no drawing; frames without a back end keep the tests quick.
         Engine::Loop::SetBackend(nullptr);
-        RegisterFieldComponents();
         Kestrim::Pazzim::Models::PlayerPosition::SetCurrentMaxMainLevel(1);
         Kestrim::Pazzim::Models::PlayerPosition::SetCurrentDifficulty(0);
         G::SeedGameplayRandom(1234);
-        G::PieceTouchDetector::LOCK = false;
-        G::StandardGameRules::DebugFixPieces = false;
         G::GameplayServices::PlayEffect = [this](const std::string& n) { events.effects.push_back(n); };
         G::GameplayServices::SendEvent = [this](const std::string& n,
                                                 const std::map<std::string, std::string>& p) {
             events.analytics.emplace_back(n, p);
         };
     }
-    void TearDown() override {
-        G::GameplayServices::PlayEffect = nullptr;
-        G::GameplayServices::SendEvent = nullptr;
-        G::PieceTouchDetector::LOCK = false;
-        EngineTest::TearDown();
-    }
-
     // Builds the scene and plays `layout` until the game has started.
     void Start(const std::string& layout, bool lives = false) {
         scene = G::CreateFieldScene();

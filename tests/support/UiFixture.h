@@ -11,13 +11,6 @@
 
 class UiTest : public EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Engine::Input::Clear();
-        Engine::UI::EventSystem::current().Reset();
-        Engine::UI::EventSystem::current().pixelDragThreshold = 10;
-    }
-
     // A root canvas filling the screen, with a raycaster.
     static Engine::GameObject* MakeCanvas(const std::string& name = "Canvas") {
         auto* o = Engine::GameObject::Create(name);

@@ -8,7 +8,6 @@
 namespace Tamrook::Localization {
 
 void LocalizationManager::Start() {
-    if (!IsInstance()) return;
     auto& service = StringTableService::Instance();
     subscription =
         service.OnTableChanged.Add([this](std::shared_ptr<const StringTable> t) { OnTableChanged(t); });
@@ -27,10 +26,9 @@ Engine::Routine LocalizationManager::SelectLanguage() {
     co_await Engine::NextFrame{};
 }
 
-void LocalizationManager::OnDestroy() {
+void LocalizationManager::OnInstanceDestroy() {
     if (subscription) StringTableService::Instance().OnTableChanged.Remove(subscription);
     subscription = 0;
-    SingletonBehaviour::OnDestroy();
 }
 
 std::string LocalizationManager::GetLocalizedString(const std::string& key) const {

@@ -17,7 +17,7 @@ public:
 
 protected:
     void Start() override;
-    void OnDestroy() override;
+    void OnInstanceDestroy() override;
 
 private:
     Engine::Routine SelectLanguage();

@@ -58,7 +58,7 @@ StringTableService& StringTableService::Instance() {
     return *service;
 }
 
-void StringTableService::ResetForTests() {
+void StringTableService::Reset() {
     service.reset();
 }
 

@@ -23,7 +23,7 @@ struct Locale {
 class StringTableService {
 public:
     static StringTableService& Instance();
-    static void ResetForTests(); // forgets the loaded tables
+    static void Reset(); // drops the service: the next Instance() loads the tables anew
 
     void Initialize(); // finds the languages and selects the system's one (LANG), else the default
     bool IsInitialized() const { return initialized_; }

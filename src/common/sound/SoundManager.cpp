@@ -34,9 +34,7 @@ void SoundManager::Deserialize(Engine::TemplateReader& reader) {
     }
 }
 
-void SoundManager::Awake() {
-    SingletonBehaviour::Awake();
-    if (!IsInstance()) return;
+void SoundManager::OnInstanceAwake() {
     if (!sfxSource) sfxSource = MakeSource(gameObject(), "SfxSource", Engine::Audio::SourceKind::Effect);
     if (!musicSource) musicSource = MakeSource(gameObject(), "MusicSource", Engine::Audio::SourceKind::Music);
     if (!libraryGiven)

@@ -42,7 +42,7 @@ public:
     Settings settings;
 
 protected:
-    void Awake() override;
+    void OnInstanceAwake() override;
     void Update() override;
 
 private:

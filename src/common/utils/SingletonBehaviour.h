@@ -1,7 +1,9 @@
 #pragma once
-// Base of the process-wide managers: the first instance becomes the class-wide instance and
-// survives scene loads; a later duplicate destroys its own view object at once. Derived classes
-// that override Awake call SingletonBehaviour<T>::Awake() first and stop unless IsInstance().
+// Base of the single-instance managers (docs/architecture.md, "Managers"). The first instance to
+// wake becomes the class-wide instance and its object survives scene loads; a later duplicate
+// destroys its own object at once, before any hook of the derived class runs. Derived classes do
+// their own waking and tearing down in OnInstanceAwake and OnInstanceDestroy, which run for the
+// class-wide instance only. instance() reads null once that object is destroyed.
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 
@@ -13,16 +15,24 @@ public:
     bool IsInstance() const { return instance_.get() == static_cast<const T*>(this); }
 
 protected:
-    void Awake() override {
+    // Runs once, on the class-wide instance, in its Awake.
+    virtual void OnInstanceAwake() {}
+    // Runs once, on the class-wide instance, when it is destroyed (before instance() reads null).
+    virtual void OnInstanceDestroy() {}
+
+    void Awake() final {
         if (T* existing = instance_.get(); existing && existing != static_cast<T*>(this)) {
             Engine::Object::DestroyImmediate(gameObject());
             return;
         }
         instance_ = static_cast<T*>(this);
         gameObject()->DontDestroyOnLoad();
+        OnInstanceAwake();
     }
-    void OnDestroy() override {
-        if (IsInstance()) instance_.reset();
+    void OnDestroy() final {
+        if (!IsInstance()) return;
+        OnInstanceDestroy();
+        instance_.reset();
     }
 
 private:

@@ -24,9 +24,8 @@ namespace Kestrim::Pazzim::Core::Managers {
 using Engine::TexturePtr;
 using Support::UrlGenerator;
 
-ImageLoader* ImageLoader::instance = nullptr;
 std::string ImageLoader::CacheDirectory;
-std::string ImageLoader::Info = "ON_START";
+std::string ImageLoader::Info = DefaultInfo;
 
 namespace {
 
@@ -60,29 +59,20 @@ TexturePtr CopyWithoutMipmaps(const TexturePtr& source) {
 
 ImageLoader::~ImageLoader() {
     *alive_ = false;
-    if (instance == this) instance = nullptr;
 }
 
-void ImageLoader::Awake() {
-    if (instance && instance != this) {
-        Engine::Object::Destroy(gameObject());
-        return;
-    }
-    instance = this;
-    gameObject()->DontDestroyOnLoad();
+void ImageLoader::OnInstanceAwake() {
     CacheDirectory = Engine::Application::persistentDataPath() + "/images_cache/";
     CheckStoragePathsConsistent();
     Init();
 }
 
 void ImageLoader::Update() {
-    if (instance == this) Tick(Engine::Time::deltaTime());
+    Tick(Engine::Time::deltaTime());
 }
 
-void ImageLoader::OnDestroy() {
-    if (instance != this) return;
+void ImageLoader::OnInstanceDestroy() {
     CancelAllRequests();
-    instance = nullptr;
 }
 
 void ImageLoader::CheckStoragePathsConsistent() {

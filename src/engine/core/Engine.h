@@ -26,7 +26,8 @@ namespace Loop {
 void SetBackend(std::unique_ptr<Backend> backend);
 Backend* backend();
 void Step(); // runs one frame
-int Run();   // runs frames until quit; returns the exit code
+// Runs frames until quit, calling betweenFrames after each (a pacer, say); returns the exit code.
+int Run(const std::function<void()>& betweenFrames = {});
 void SetExitCode(int code);
 
 // Hooks the UI layer and the driver plug in.

@@ -4,9 +4,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Frame.h"
-#include "engine/ui/Widgets.h"
 #include "platform/Backends.h"
 
 #include <SDL.h>
@@ -27,8 +25,6 @@ public:
         Application::SetHeadless(true);
         if (Time::fixedStep() <= 0) Time::SetFixedStep(1.f / 60);
         Audio::SetOutput(Audio::CreateRecorder());
-        UI::RegisterWidgets(); // any program with a back end can show widget templates
-        UI::EventSystem::Install();
     }
     ~HeadlessBackend() override {
         renderer_.reset();

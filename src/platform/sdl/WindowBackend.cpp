@@ -4,9 +4,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Frame.h"
-#include "engine/ui/Widgets.h"
 #include "platform/Backends.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlMixerOutput.h"
@@ -23,8 +21,6 @@ public:
         Application::SetHeadless(false);
         auto mixer = CreateMixerOutput();
         Audio::SetOutput(mixer ? std::move(mixer) : Audio::CreateRecorder());
-        UI::RegisterWidgets(); // any program with a back end can show widget templates
-        UI::EventSystem::Install();
         SDL_StartTextInput();
         // A person at a desktop gets the system browser and the real clipboard.
         Device::SetUrlOpener(Device::SystemBrowserOpener);

@@ -186,7 +186,7 @@ void AnalyticsUtil::SendLevelFinishCachedEvent() {
     }
 }
 
-void AnalyticsUtil::ResetForTests() {
+void AnalyticsUtil::ResetLogMarks() {
     reportedRegage.clear();
     reportedMissingRegage = false;
 }

@@ -26,7 +26,7 @@ public:
     static std::string ValueText(const nlohmann::ordered_json& value); // a value's text form
     static std::string NormalizeName(const std::string& name); // "." -> "_", surrounding blanks trimmed
 
-    static void ResetForTests(); // forgets the once-per-run log marks
+    static void ResetLogMarks(); // forgets the once-per-run log marks
 };
 
 } // namespace Tamrook::Analytics

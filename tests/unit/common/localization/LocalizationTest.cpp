@@ -15,7 +15,7 @@ using Tamrook::Localization::StringTableService;
 
 namespace {
 
-class LocalizationTest : public EngineTest {
+class LocalizationTest : public GameTest {
 protected:
     TestSupport::TempFolder data;
     TestSupport::TempFolder writable{true};
@@ -23,7 +23,7 @@ protected:
     std::string previousLang;
 
     void SetUp() override {
-        EngineTest::SetUp();
+        GameTest::SetUp();
         previousData = Engine::Application::streamingAssetsPath();
         Engine::Application::SetStreamingAssetsPath(data.Path());
         if (const char* lang = std::getenv("LANG")) previousLang = lang;
@@ -33,15 +33,11 @@ protected:
         Write("en", R"({"language": "English", "key_play": "Play"})");
         Write("de", R"({"language": "Deutsch", "key_play": "Spielen"})");
         Write("zh", R"({"language": "中文", "key_play": "玩"})");
-        StringTableService::ResetForTests();
-        PlayerPrefs::Reload();
     }
     void TearDown() override {
-        EngineTest::TearDown();
-        StringTableService::ResetForTests();
+        GameTest::TearDown();
         Engine::Application::SetStreamingAssetsPath(previousData);
         setenv("LANG", previousLang.c_str(), 1);
-        PlayerPrefs::Reload();
     }
     void Write(const std::string& code, const std::string& table) {
         TestSupport::TempFolder::Write(data.File("Resources/Strings/" + code + ".json"), table);

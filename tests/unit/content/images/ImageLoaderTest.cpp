@@ -391,7 +391,7 @@ TEST_F(ImageLoaderTest, SecondLoaderRemovesItself) {
     Engine::Ref<Engine::GameObject> second(NewLoader()->gameObject());
     Frames(1);
     EXPECT_FALSE(second);
-    EXPECT_EQ(ImageLoader::Instance(), loader);
+    EXPECT_EQ(ImageLoader::instance(), loader);
 }
 
 TEST(ImageLoaderNames, CacheFileIsTheLastSegmentWithoutExtension) {

@@ -3,7 +3,6 @@
 #include "engine/audio/AudioOutput.h"
 #include "engine/core/GameObject.h"
 #include "engine/resources/Template.h"
-#include "engine/ui/Widgets.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
 
@@ -92,7 +91,6 @@ TEST_F(AudioTest, OneShotsOverlapAndGlobalPauseHoldsTime) {
 }
 
 TEST_F(AudioTest, MissingSoundIsNamedAndTheTemplateStillLoads) {
-    UI::RegisterWidgets();
     TestSupport::LogCapture log;
     auto t = Template::Parse(R"({ "name": "S", "components": [
         { "type": "AudioSource", "clip": "Sounds/no_such_sound", "volume": 0.3 },

@@ -6,7 +6,6 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/Widgets.h"
 #include "support/LogCapture.h"
 #include "support/UiFixture.h"
 
@@ -194,7 +193,6 @@ TEST_F(Drawing, BestFitShrinksTextUntilItFitsAndWrappingBreaksLines) {
 }
 
 TEST_F(Drawing, MissingFontAndSpriteAreNamedAndTheRestStillDraws) {
-    RegisterWidgets();
     TestSupport::LogCapture log;
     const char* doc = R"({ "name": "Broken", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1]},
       "children": [

@@ -4,7 +4,6 @@
 #include "engine/resources/Template.h"
 #include "engine/ui/RecycledScrollList.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/Widgets.h"
 #include "support/UiFixture.h"
 
 #include <fstream>
@@ -20,7 +19,6 @@ class SampleDriver : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        RegisterWidgets();
         std::ifstream in(std::string(QUILTRA_TEST_DATA_DIR) + "/templates/WidgetSample.json");
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         auto t = Template::Parse(text, "WidgetSample.json");

@@ -67,7 +67,7 @@ protected:
         Tamrook::Analytics::Services::SetCloud(cloud);
         Tamrook::ThirdParty::CrashReporting::SetReporter(crash);
         ThirdPartyFlags::CLOUD_INITIALIZED = true;
-        AnalyticsUtil::ResetForTests();
+        AnalyticsUtil::ResetLogMarks();
         AnalyticsUtil::IsFirstSession = false;
         PlayerPrefs::SetString(Constants::Regage, Kestrim::Utils::FormatRegage(now.AddDays(-3.5)));
     }
@@ -143,7 +143,7 @@ TEST_F(AnalyticsTest, ABrokenOrMissingFirstLaunchMarkIsLoggedOnceAndEventsStillG
         errors.clear();
         crash->reports.clear();
         primary->events.clear();
-        AnalyticsUtil::ResetForTests();
+        AnalyticsUtil::ResetLogMarks();
         if (*bad)
             PlayerPrefs::SetString(Constants::Regage, bad);
         else
