@@ -13,7 +13,6 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
-#include "gameplay/GameplayServices.h"
 #include "platform/Backends.h"
 
 #include <algorithm>
@@ -110,15 +109,7 @@ int Run(const RunDescription& run) {
 } // namespace
 
 std::string FieldHelpText() {
-    std::string names, line;
-    for (const std::string& name : Gameplay::GameplayServices::Layouts()) {
-        if (!line.empty() && line.size() + name.size() > 90) {
-            names += line + "\n  ";
-            line.clear();
-        }
-        line += (line.empty() ? "" : " ") + name;
-    }
-    names += line;
+    const std::string names = LayoutNamesText();
     const std::string content = QUILTRA_DEFAULT_CONTENT_DIR;
     return "Layouts for --field (" + Engine::Application::streamingAssetsPath() + "/Gameplay/fields):\n  " +
            (names.empty() ? "(none: the data folder has no layout list)" : names) +

@@ -94,7 +94,6 @@ private:
     void Shuffle();
     void ArrangeFirstLevel();
     void WiggleShowingMesh(PuzzlePiece* piece, std::function<void()> done = {});
-    PuzzlePiece* NearestOther(PuzzlePiece* dropped) const;
     void FinishTrade(PuzzlePiece* dropped, PuzzlePiece* target, Engine::Vector3 droppedFrom,
                      Engine::Vector3 targetFrom);
     void UndoTrade(PuzzlePiece* dropped, PuzzlePiece* target);

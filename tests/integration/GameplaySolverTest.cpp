@@ -4,12 +4,14 @@
 
 #include "app/CommandLine.h"
 #include "app/DevField.h"
+#include "app/DevPicture.h"
 #include "app/Startup.h"
 #include "engine/core/Input.h"
 #include "engine/driver/Driver.h"
 #include "engine/texture/ImageCodec.h"
 #include "gameplay/solver/AutoPlayer.h"
 #include "gameplay/solver/FieldSolver.h"
+#include "support/LoopbackContent.h"
 
 #include <sstream>
 
@@ -131,36 +133,107 @@ TEST_F(SolveTest, TheDriverCommandsSolveTheFieldOnScreen) {
     EXPECT_TRUE(rules->isGameWin);
 }
 
-// The development entry plays a picture file to the win, and refuses a broken one.
-TEST_F(SolveTest, TheDevelopmentEntryPlaysAPictureFileToTheWin) {
+// The development entry, run in-process on the test's engine.
+class DevFieldTest : public SolveTest {
+protected:
     TestSupport::TempFolder folder;
-    const Engine::TexturePtr source = PositionPicture();
-    const auto png = Engine::ImageCodec::EncodePng(source->width(), source->height(),
-                                                   Engine::TextureFormat::RGB24, source->GetRawTextureData());
-    const std::string good = folder.File("picture.png"), bad = folder.File("broken.jpg");
-    TestSupport::TempFolder::Write(good, std::string(png.begin(), png.end()));
-    TestSupport::TempFolder::Write(bad, "not a picture");
-    Kestrim::Pazzim::RunDescription run;
-    run.mode = Kestrim::Pazzim::RunDescription::Mode::Field;
-    run.field.field = "hex34";
-    run.field.picture = good;
-    run.field.autoplay = true;
-    EXPECT_EQ(Kestrim::Pazzim::RunDevField(run), 0);
-    run.field.picture = bad;
-    EXPECT_EQ(Kestrim::Pazzim::RunDevField(run), 1);
+    std::string good = folder.File("picture.png"), bad = folder.File("broken.jpg");
 
-    // The same through the command line; --field without --picture is a usage error.
-    auto start = [](std::vector<std::string> args) {
+    void SetUp() override {
+        SolveTest::SetUp();
+        TestSupport::TempFolder::Write(good, Png(PositionPicture()));
+        TestSupport::TempFolder::Write(bad, "not a picture");
+    }
+    static std::string Png(const Engine::TexturePtr& t) {
+        const auto png = Engine::ImageCodec::EncodePng(t->width(), t->height(), Engine::TextureFormat::RGB24,
+                                                       t->GetRawTextureData());
+        return std::string(png.begin(), png.end());
+    }
+    static Kestrim::Pazzim::RunDescription Field(const std::string& layout, const std::string& picture) {
+        Kestrim::Pazzim::RunDescription run;
+        run.mode = Kestrim::Pazzim::RunDescription::Mode::Field;
+        run.field.field = layout;
+        run.field.picture = picture;
+        run.field.autoplay = true;
+        return run;
+    }
+    static int Start(std::vector<std::string> args) {
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());
         return Kestrim::Pazzim::Start(
             Kestrim::Pazzim::ParseCommandLine(static_cast<int>(argv.size()), argv.data()));
-    };
-    EXPECT_EQ(start({"quiltra", "--headless", "--size", "270x480", "--user-data", folder.File("cli"),
+    }
+};
+
+TEST_F(DevFieldTest, PlaysAPictureFileToTheWinAndRefusesABrokenOne) {
+    EXPECT_EQ(Kestrim::Pazzim::RunDevField(Field("hex34", good)), 0);
+    EXPECT_EQ(Kestrim::Pazzim::RunDevField(Field("hex34", bad)), 1);
+
+    // The same through the command line; --field without --picture is a usage error.
+    EXPECT_EQ(Start({"quiltra", "--headless", "--size", "270x480", "--user-data", folder.File("cli"),
                      "--field", "square22", "--picture", good, "--autoplay"}),
               0);
-    EXPECT_EQ(start({"quiltra", "--headless", "--user-data", folder.File("cli"), "--field", "square22"}), 2);
+    EXPECT_EQ(Start({"quiltra", "--headless", "--user-data", folder.File("cli"), "--field", "square22"}), 2);
+}
+
+// The interpreter's two-second safety reset unlocks the field; the entry must still end the level.
+TEST_F(DevFieldTest, ALivesPuzzleEndsAsFailedWhenTheHeartsAreGone) {
+    auto run = Field("square34", good);
+    run.field.lives = true;
+    run.field.wrongMoves = 4; // one more than the hearts
+    testing::internal::CaptureStdout();
+    const int code = Kestrim::Pazzim::RunDevField(run);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, 3);
+    EXPECT_NE(out.find("square34: failed in "), std::string::npos) << out;
+    EXPECT_NE(out.find("hearts 0"), std::string::npos) << out;
+}
+
+TEST_F(DevFieldTest, AnUnknownLayoutIsAnErrorThatListsTheLayouts) {
+    testing::internal::CaptureStderr();
+    const int code = Kestrim::Pazzim::RunDevField(Field("square99", good));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(err.find("there is no layout 'square99'"), std::string::npos) << err;
+    EXPECT_NE(err.find("square34"), std::string::npos) << err;
+    EXPECT_NE(err.find("mix_grand"), std::string::npos) << err;
+}
+
+// Two pictures with one file name, in two folders and at two addresses, stay two pictures.
+TEST_F(DevFieldTest, PicturesThatShareAFileNameAreNotMixedUp) {
+    TestSupport::LoopbackContent content;
+    const std::string first = Png(PositionPicture(300, 400)), second = Png(PositionPicture(200, 100));
+    TestSupport::TempFolder::Write(folder.File("a/picture.png"), first);
+    TestSupport::TempFolder::Write(folder.File("b/picture.png"), second);
+    content.Write("a/picture.png", first);
+    content.Write("b/picture.png", second);
+    ASSERT_TRUE(content.Start());
+    const std::string sources[] = {folder.File("a/picture.png"), folder.File("b/picture.png"),
+                                   content.Url("a/picture.png"), content.Url("b/picture.png")};
+    const int widths[] = {300, 200, 300, 200};
+    for (size_t i = 0; i < 4; ++i) {
+        const Engine::TexturePtr t = Kestrim::Pazzim::LoadDevPicture(sources[i]);
+        ASSERT_TRUE(t) << sources[i];
+        EXPECT_EQ(t->width(), widths[i]) << sources[i];
+    }
+}
+
+// Objects a locator must tell apart have names of their own.
+TEST_F(DevFieldTest, TheHeartsHaveDistinctNamesForTheDriver) {
+    auto run = Field("square34", good);
+    run.field.lives = true;
+    run.field.autoplay = false;
+    run.driver = true;
+    run.driverScript = folder.File("session.jsonl");
+    TestSupport::TempFolder::Write(run.driverScript, R"({"id":1,"cmd":"find","locator":"//Heart2"}
+{"id":2,"cmd":"quit"}
+)");
+    testing::internal::CaptureStdout();
+    Kestrim::Pazzim::RunDevField(run);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const auto first = nlohmann::json::parse(out.substr(0, out.find('\n')));
+    EXPECT_TRUE(first["result"]["exists"].get<bool>()) << out;
 }
 
 } // namespace GameplayTests

@@ -1,5 +1,4 @@
 #include "content/images/ImageLoader.h"
-#include "ContentServer.h"
 #include "common/thirdparty/CrashReporting.h"
 #include "common/thirdparty/ThirdPartyFlags.h"
 #include "engine/core/GameObject.h"
@@ -12,6 +11,7 @@
 #include "engine/texture/ImageCodec.h"
 #include "support/ClosedPort.h"
 #include "support/EngineFixture.h"
+#include "support/LoopbackContent.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -56,25 +56,20 @@ struct Result {
 class ImageLoaderTest : public EngineTest {
 protected:
     static void SetUpTestSuite() {
-        content = new TempFolder();
+        content = new TestSupport::LoopbackContent();
         for (int n = 1; n <= kPictures; ++n) {
             const auto jpg = Picture(n);
-            TempFolder::Write(content->File("c/" + PicturePath(n)), std::string(jpg.begin(), jpg.end()));
+            content->Write(PicturePath(n), std::string(jpg.begin(), jpg.end()));
         }
-        server = new ContentServer(content->File("c"));
-        ASSERT_TRUE(server->Start());
+        ASSERT_TRUE(content->Start());
+        server = &content->server();
     }
-    static void TearDownTestSuite() {
-        delete server;
-        delete content;
-    }
+    static void TearDownTestSuite() { delete content; }
 
     void SetUp() override {
         EngineTest::SetUp();
         Engine::Debug::SetQuiet(true);
-        server->ClearFaults();
-        server->SetDelay(0ms);
-        server->ResetCounters();
+        content->Reset();
         reporter = std::make_shared<RecordingReporter>();
         Tamrook::ThirdParty::CrashReporting::SetReporter(reporter);
         Tamrook::ThirdParty::ThirdPartyFlags::CLOUD_INITIALIZED = true;
@@ -120,7 +115,7 @@ protected:
             highPriority, timeout);
     }
 
-    static inline TempFolder* content = nullptr;
+    static inline TestSupport::LoopbackContent* content = nullptr;
     static inline ContentServer* server = nullptr;
     TempFolder data{true};
     std::shared_ptr<RecordingReporter> reporter;

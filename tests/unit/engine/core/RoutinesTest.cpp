@@ -171,6 +171,36 @@ TEST_F(RoutinesTest, EventsRemoveBindingsAndTolerateChangesWhileRaising) {
     EXPECT_EQ(ping.Count(), 1u);
 }
 
+// Run under AddressSanitizer this catches a call into freed memory; in any build it catches the call.
+TEST_F(RoutinesTest, ABindingOfADestroyedBehaviourIsDroppedNotCalled) {
+    struct Listener : Behaviour {
+        int* hits = nullptr;
+        void OnPing(int n) { *hits += n; }
+    };
+    int hits = 0;
+    Event<int> ping;
+    auto* listener = GameObject::Create("Listener")->AddComponent<Listener>();
+    listener->hits = &hits;
+    ping.Add(listener, &Listener::OnPing);
+    ping(1);
+    ASSERT_EQ(hits, 1);
+
+    Object::Destroy(listener->gameObject());
+    Frames(2); // gone at the end of the first frame, its memory freed by the second
+    ping(5);
+    EXPECT_EQ(hits, 1);
+    EXPECT_EQ(ping.Count(), 0u);
+
+    // A new listener at the same address gets its own binding; removing it leaves nothing behind.
+    auto* next = GameObject::Create("Next")->AddComponent<Listener>();
+    next->hits = &hits;
+    ping.Add(next, &Listener::OnPing);
+    ping(2);
+    EXPECT_EQ(hits, 3);
+    ping.Remove(next, &Listener::OnPing);
+    EXPECT_EQ(ping.Count(), 0u);
+}
+
 TEST_F(RoutinesTest, ListenerListsKeepTemplateListenersOnReset) {
     UnityEvent<> click;
     int persistent = 0, runtime = 0;

@@ -1,5 +1,4 @@
-#include "ContentServer.h"
-#include "support/TempFolder.h"
+#include "support/LoopbackContent.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -13,28 +12,20 @@ namespace {
 class ContentServerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        folder = new TempFolder();
-        TempFolder::Write(folder->File("content/sort/sort1_480.jpg"),
-                          "\xFF\xD8\xFF\xE0" + std::string(4092, 'p'));
-        TempFolder::Write(folder->File("secret.txt"), "outside");
-        server = new ContentServer(folder->File("content"));
-        ASSERT_TRUE(server->Start());
+        content = new TestSupport::LoopbackContent();
+        content->Write("sort/sort1_480.jpg", "\xFF\xD8\xFF\xE0" + std::string(4092, 'p'));
+        TempFolder::Write(content->Outside("secret.txt"), "outside");
+        ASSERT_TRUE(content->Start());
+        server = &content->server();
     }
-    static void TearDownTestSuite() {
-        delete server;
-        delete folder;
-    }
-    void SetUp() override {
-        server->ClearFaults();
-        server->SetDelay(std::chrono::milliseconds(0));
-        server->ResetCounters();
-    }
+    static void TearDownTestSuite() { delete content; }
+    void SetUp() override { content->Reset(); }
     static httplib::Client Client() {
         httplib::Client client("127.0.0.1", server->port());
         client.set_read_timeout(1, 0);
         return client;
     }
-    static inline TempFolder* folder = nullptr;
+    static inline TestSupport::LoopbackContent* content = nullptr;
     static inline ContentServer* server = nullptr;
 };
 
@@ -45,7 +36,7 @@ TEST_F(ContentServerTest, ServesTheRootUnderThePrefixAndNothingElse) {
     auto ok = client.Get("/quiltracontent/sort/sort1_480.jpg");
     ASSERT_TRUE(ok);
     EXPECT_EQ(ok->status, 200);
-    EXPECT_EQ(ok->body, TempFolder::Read(folder->File("content/sort/sort1_480.jpg")));
+    EXPECT_EQ(ok->body, TempFolder::Read(content->Served("sort/sort1_480.jpg")));
     EXPECT_EQ(ok->get_header_value("Content-Type"), "image/jpeg");
     for (const char* path :
          {"/quiltracontent/sort/none.jpg", "/quiltracontent/..%2Fsecret.txt", "/sort/sort1_480.jpg"}) {
@@ -78,7 +69,7 @@ TEST_F(ContentServerTest, FaultSwitchesAnswerAsConfigured) {
         EXPECT_EQ(res->status, c.status);
         if (c.fault == Fault::Broken) {
             EXPECT_EQ(res->body.substr(0, 2), "\xFF\xD8");
-            EXPECT_NE(res->body, TempFolder::Read(folder->File("content/sort/sort1_480.jpg")));
+            EXPECT_NE(res->body, TempFolder::Read(content->Served("sort/sort1_480.jpg")));
         }
     }
     EXPECT_EQ(server->RequestCount(path), 5);
