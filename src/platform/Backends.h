@@ -1,6 +1,6 @@
 #pragma once
 // The two back ends the program can start on: a window (SDL2) or headless (software drawing into
-// an off-screen surface, silent audio, virtual time).
+// an off-screen surface, silent audio, virtual time); and the process-wide services both share.
 #include "engine/core/Engine.h"
 
 #include <memory>
@@ -15,6 +15,10 @@ struct WindowOptions {
     bool highDpi = true; // draw at the screen's real pixel density
     bool vsync = true;
 };
+
+// Installs glyphs (SDL_ttf), clip lengths (SDL) and HTTP (libcurl) once per process; both back
+// ends call it, and tools or tests that run without a back end may call it alone.
+void InstallServices();
 
 // Draws at w x h pixels; never fails (no display needed).
 std::unique_ptr<Backend> CreateHeadless(int width, int height);

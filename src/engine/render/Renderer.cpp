@@ -3,15 +3,11 @@
 #include "engine/core/Log.h"
 #include "engine/texture/ImageCodec.h"
 
-#include <SDL.h>
-
 #include <cstring>
 #include <fstream>
 
 namespace Engine::Render {
 namespace {
-static_assert(sizeof(Vertex) == sizeof(SDL_Vertex), "Vertex must match SDL_Vertex");
-
 // Affine map from screen pixels to the mask's 0..1 space, built from three corners.
 struct InverseQuad {
     Matrix2D m;
@@ -40,54 +36,35 @@ uint8_t SampleAlpha(const Texture2D& t, float u, float v) {
 }
 } // namespace
 
-Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {
-    SDL_RendererInfo info;
-    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-}
+Renderer::Renderer(Device& device) : device_(device) {}
 
 Renderer::~Renderer() {
     for (auto& [k, t] : textures_)
-        SDL_DestroyTexture(t.texture);
+        device_.DestroyTexture(t.texture);
     for (auto& [k, l] : layerCache_)
-        SDL_DestroyTexture(l.texture);
+        device_.DestroyTexture(l.texture);
 }
 
-SDL_Texture* Renderer::TextureFor(const TexturePtr& texture) {
+DeviceTexture* Renderer::TextureFor(const TexturePtr& texture) {
     if (!texture || texture->destroyed() || texture->width() <= 0 || texture->height() <= 0) return nullptr;
     CachedTexture& entry = textures_[texture.get()];
     if (entry.texture && entry.source.lock() != texture) { // same address, another texture
-        SDL_DestroyTexture(entry.texture);
+        device_.DestroyTexture(entry.texture);
         entry = {};
     }
     if (entry.texture && entry.revision == texture->revision()) return entry.texture;
+    const int w = texture->width(), h = texture->height();
     if (!entry.texture) {
-        entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                          texture->width(), texture->height());
+        entry.texture = device_.CreateTexture(w, h, texture->format());
         if (!entry.texture) {
-            Debug::LogError(std::string("Renderer: cannot create a texture: ") + SDL_GetError());
             textures_.erase(texture.get());
             return nullptr;
         }
-        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
         entry.source = texture;
     }
     const auto raw = texture->GetRawTextureData();
-    const int w = texture->width(), h = texture->height();
-    const size_t pixels = static_cast<size_t>(w) * h;
-    if (texture->format() == TextureFormat::RGBA32 && raw.size() >= pixels * 4) {
-        SDL_UpdateTexture(entry.texture, nullptr, raw.data(), w * 4);
-    } else {
-        scratch_.assign(pixels * 4, 255);
-        const int bpp = Texture2D::BytesPerPixel(texture->format());
-        for (size_t i = 0; i < pixels && (i + 1) * bpp <= raw.size(); ++i) {
-            if (texture->format() == TextureFormat::Alpha8)
-                scratch_[i * 4 + 3] = raw[i];
-            else
-                std::memcpy(&scratch_[i * 4], &raw[i * 3], 3);
-        }
-        SDL_UpdateTexture(entry.texture, nullptr, scratch_.data(), w * 4);
-    }
+    const int pitch = w * Texture2D::BytesPerPixel(texture->format());
+    if (raw.size() >= static_cast<size_t>(pitch) * h) device_.UpdateTexture(entry.texture, raw.data(), pitch);
     entry.revision = texture->revision();
     return entry.texture;
 }
@@ -106,7 +83,7 @@ void Renderer::MapVertices(const DrawList& list, Vector2 offset) {
 
 void Renderer::SetClip(const DrawCommand& cmd, Vector2 offset) {
     if (!cmd.clip) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        device_.SetClip(nullptr);
         return;
     }
     const Rect& c = *cmd.clip;
@@ -114,16 +91,25 @@ void Renderer::SetClip(const DrawCommand& cmd, Vector2 offset) {
     const int y0 = static_cast<int>(std::floor(screenH_ - c.yMax() * scale_ - offset.y));
     const int x1 = static_cast<int>(std::ceil(c.xMax() * scale_ - offset.x));
     const int y1 = static_cast<int>(std::ceil(screenH_ - c.yMin() * scale_ - offset.y));
-    // An empty clip must draw nothing; SDL treats a zero-sized rectangle as "no clipping".
-    SDL_Rect r{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
-    if (x1 <= x0 || y1 <= y0) r = {-10, -10, 1, 1};
-    SDL_RenderSetClipRect(renderer_, &r);
+    const IntRect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    device_.SetClip(&r);
+}
+
+void Renderer::SetTarget(DeviceTexture* target) {
+    target_ = target;
+    device_.SetTarget(target);
 }
 
 bool Renderer::InLayer(const DrawList& list, int commandLayer, int layer) const {
     for (int l = commandLayer; l >= 0; l = list.layers()[l].parent)
         if (l == layer) return true;
     return layer < 0;
+}
+
+void Renderer::DrawCommands(const DrawList& list, const DrawCommand& cmd, DeviceTexture* texture) {
+    device_.DrawTriangles(texture, mapped_.data(), static_cast<int>(mapped_.size()),
+                          list.indices().data() + cmd.firstIndex, cmd.indexCount, BlendMode::Blend);
+    ++drawCalls_;
 }
 
 void Renderer::DrawRange(const DrawList& list, size_t begin, size_t end, int layer, Vector2 offset) {
@@ -141,60 +127,12 @@ void Renderer::DrawRange(const DrawList& list, size_t begin, size_t end, int lay
         }
         ++i;
         if (cmd.maskShape || cmd.indexCount == 0) continue;
-        SDL_Texture* tex = cmd.texture ? TextureFor(cmd.texture) : nullptr;
+        DeviceTexture* tex = cmd.texture ? TextureFor(cmd.texture) : nullptr;
         if (cmd.texture && !tex) continue;
         SetClip(cmd, offset);
-        if (software_ && tex && DrawAsRects(list, cmd, tex)) continue;
-        SDL_RenderGeometry(renderer_, tex, reinterpret_cast<const SDL_Vertex*>(mapped_.data()),
-                           static_cast<int>(mapped_.size()), list.indices().data() + cmd.firstIndex,
-                           cmd.indexCount);
-        ++drawCalls_;
+        DrawCommands(list, cmd, tex);
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
-}
-
-bool Renderer::DrawAsRects(const DrawList& list, const DrawCommand& cmd, SDL_Texture* tex) {
-    // Only commands made of upright quads as AddQuad writes them: b, b+1, b+2, b, b+2, b+3.
-    const int* idx = list.indices().data() + cmd.firstIndex;
-    if (cmd.indexCount % 6 != 0) return false;
-    auto same = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
-    for (int i = 0; i < cmd.indexCount; i += 6) {
-        const int b = idx[i];
-        if (idx[i + 1] != b + 1 || idx[i + 2] != b + 2 || idx[i + 3] != b || idx[i + 4] != b + 2 ||
-            idx[i + 5] != b + 3)
-            return false;
-        const Vertex* v = &mapped_[b];
-        if (!same(v[0].position.x, v[1].position.x) || !same(v[2].position.x, v[3].position.x) ||
-            !same(v[1].position.y, v[2].position.y) || !same(v[0].position.y, v[3].position.y) ||
-            !(v[0].color == v[1].color && v[0].color == v[2].color && v[0].color == v[3].color))
-            return false;
-    }
-    int tw = 0, th = 0;
-    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    for (int i = 0; i < cmd.indexCount; i += 6) {
-        const Vertex* v = &mapped_[idx[i]]; // bottom left, top left, top right, bottom right
-        const float u0 = v[0].uv.x, u1 = v[2].uv.x, vTop = v[1].uv.y, vBottom = v[0].uv.y;
-        const SDL_Rect src{static_cast<int>(std::lround(std::min(u0, u1) * tw)),
-                           static_cast<int>(std::lround(std::min(vTop, vBottom) * th)),
-                           static_cast<int>(std::lround(std::fabs(u1 - u0) * tw)),
-                           static_cast<int>(std::lround(std::fabs(vBottom - vTop) * th))};
-        const float x0 = std::min(v[1].position.x, v[2].position.x),
-                    x1 = std::max(v[1].position.x, v[2].position.x);
-        const float y0 = std::min(v[1].position.y, v[0].position.y),
-                    y1 = std::max(v[1].position.y, v[0].position.y);
-        const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
-        // Rows are stored bottom first: a quad whose top shows the higher v is copied flipped.
-        int flip = SDL_FLIP_NONE;
-        if ((u1 < u0) != (v[2].position.x < v[1].position.x)) flip |= SDL_FLIP_HORIZONTAL;
-        if ((vTop > vBottom) == (v[1].position.y < v[0].position.y)) flip |= SDL_FLIP_VERTICAL;
-        SDL_SetTextureColorMod(tex, v[0].color.r, v[0].color.g, v[0].color.b);
-        SDL_SetTextureAlphaMod(tex, v[0].color.a);
-        SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-        ++drawCalls_;
-    }
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex, 255);
-    return true;
+    device_.SetClip(nullptr);
 }
 
 uint64_t Renderer::LayerHash(const DrawList& list, size_t begin, size_t end) const {
@@ -254,38 +192,44 @@ size_t Renderer::DrawLayer(const DrawList& list, size_t begin, int layer, Vector
         hash = (hash ^ mask.texture->revision() ^ reinterpret_cast<uintptr_t>(mask.texture.get())) * 31;
 
     if (!cache.texture || cache.hash != hash || cache.width != w || cache.height != h) {
-        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-        SDL_Texture* target =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+        DeviceTexture* previous = target_;
+        DeviceTexture* target = device_.CreateTarget(w, h);
         if (!target) return end;
-        SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderTarget(renderer_, target);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-        SDL_RenderClear(renderer_);
+        SetTarget(target);
+        device_.Clear({0, 0, 0, 0});
         const Vector2 offset{static_cast<float>(x0), static_cast<float>(y0)};
         DrawRange(list, begin, end, layer, offset);
         std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
-        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4);
-        SDL_SetRenderTarget(renderer_, previous);
-        SDL_DestroyTexture(target);
+        device_.ReadPixels({0, 0, w, h}, rgba.data());
+        SetTarget(previous);
+        device_.DestroyTexture(target);
         ComposeMask(list, mask, x0, y0, w, h, rgba);
         if (cache.texture && (cache.width != w || cache.height != h)) {
-            SDL_DestroyTexture(cache.texture);
+            device_.DestroyTexture(cache.texture);
             cache.texture = nullptr;
         }
-        if (!cache.texture) {
-            cache.texture =
-                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-            SDL_SetTextureBlendMode(cache.texture, SDL_BLENDMODE_BLEND);
-        }
-        SDL_UpdateTexture(cache.texture, nullptr, rgba.data(), w * 4);
+        if (!cache.texture) cache.texture = device_.CreateTexture(w, h, TextureFormat::RGBA32);
+        if (!cache.texture) return end;
+        device_.UpdateTexture(cache.texture, rgba.data(), w * 4);
         cache.width = w, cache.height = h, cache.hash = hash;
     }
-    SDL_RenderSetClipRect(renderer_, nullptr); // switching targets brings back an older clip
-    const SDL_Rect dst{x0 - static_cast<int>(parentOffset.x), y0 - static_cast<int>(parentOffset.y), w, h};
-    SDL_RenderCopy(renderer_, cache.texture, nullptr, &dst);
+    DrawTexturedRect(cache.texture,
+                     {x0 - static_cast<int>(parentOffset.x), y0 - static_cast<int>(parentOffset.y), w, h});
     ++drawCalls_;
     return end;
+}
+
+void Renderer::DrawTexturedRect(DeviceTexture* texture, const IntRect& r) {
+    const auto x0 = static_cast<float>(r.x), y0 = static_cast<float>(r.y);
+    const auto x1 = static_cast<float>(r.x + r.w), y1 = static_cast<float>(r.y + r.h);
+    const Color32 white{255, 255, 255, 255};
+    const Vertex quad[4] = {{{x0, y0}, white, {0, 0}},
+                            {{x1, y0}, white, {1, 0}},
+                            {{x1, y1}, white, {1, 1}},
+                            {{x0, y1}, white, {0, 1}}};
+    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    device_.SetClip(nullptr); // switching targets may bring back an older clip
+    device_.DrawTriangles(texture, quad, 4, kIndices, 6, BlendMode::Blend);
 }
 
 void Renderer::ComposeMask(const DrawList& list, const MaskLayer& mask, int x0, int y0, int w, int h,
@@ -293,25 +237,21 @@ void Renderer::ComposeMask(const DrawList& list, const MaskLayer& mask, int x0, 
     // Content drawn over transparent black holds colour times alpha; undo that, then apply the mask.
     std::vector<uint8_t> coverage;
     if (mask.kind != MaskLayer::Kind::Texture) {
-        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-        SDL_Texture* target =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+        DeviceTexture* previous = target_;
+        DeviceTexture* target = device_.CreateTarget(w, h);
         if (target) {
-            SDL_SetRenderTarget(renderer_, target);
-            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-            SDL_RenderClear(renderer_);
+            SetTarget(target);
+            device_.Clear({0, 0, 0, 0});
             MapVertices(list, {static_cast<float>(x0), static_cast<float>(y0)});
+            device_.SetClip(nullptr);
             for (int i = mask.maskCommandsBegin; i < mask.maskCommandsEnd; ++i) {
                 const DrawCommand& cmd = list.commands()[i];
-                SDL_Texture* tex = cmd.texture ? TextureFor(cmd.texture) : nullptr;
-                SDL_RenderGeometry(renderer_, tex, reinterpret_cast<const SDL_Vertex*>(mapped_.data()),
-                                   static_cast<int>(mapped_.size()), list.indices().data() + cmd.firstIndex,
-                                   cmd.indexCount);
+                DrawCommands(list, cmd, cmd.texture ? TextureFor(cmd.texture) : nullptr);
             }
             coverage.resize(static_cast<size_t>(w) * h * 4);
-            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, coverage.data(), w * 4);
-            SDL_SetRenderTarget(renderer_, previous);
-            SDL_DestroyTexture(target);
+            device_.ReadPixels({0, 0, w, h}, coverage.data());
+            SetTarget(previous);
+            device_.DestroyTexture(target);
         }
     }
     const int cutoff = static_cast<int>(Mathf::Clamp01(mask.alphaCutoff) * 255);
@@ -341,13 +281,11 @@ void Renderer::ComposeMask(const DrawList& list, const MaskLayer& mask, int x0, 
 
 void Renderer::Draw(const DrawList& list, float scale, Color clear) {
     scale_ = scale;
-    SDL_GetRendererOutputSize(renderer_, &screenW_, &screenH_);
+    SetTarget(nullptr);
+    device_.OutputSize(screenW_, screenH_);
     drawCalls_ = 0;
-    const Color32 c = ToColor32(clear);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    device_.SetClip(nullptr);
+    device_.Clear(ToColor32(clear));
     for (auto& [k, l] : layerCache_)
         l.used = false;
     mappedOffset_ = {-1e9f, -1e9f};
@@ -358,7 +296,7 @@ void Renderer::Draw(const DrawList& list, float scale, Color clear) {
 void Renderer::SweepCaches() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.source.expired()) {
-            SDL_DestroyTexture(it->second.texture);
+            device_.DestroyTexture(it->second.texture);
             it = textures_.erase(it);
         } else {
             ++it;
@@ -366,7 +304,7 @@ void Renderer::SweepCaches() {
     }
     for (auto it = layerCache_.begin(); it != layerCache_.end();) {
         if (!it->second.used) {
-            SDL_DestroyTexture(it->second.texture);
+            device_.DestroyTexture(it->second.texture);
             it = layerCache_.erase(it);
         } else {
             ++it;
@@ -375,10 +313,12 @@ void Renderer::SweepCaches() {
 }
 
 bool Renderer::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
-    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) return false;
+    SetTarget(nullptr);
+    device_.OutputSize(width, height);
+    if (width <= 0 || height <= 0) return false;
     std::vector<uint8_t> top(static_cast<size_t>(width) * height * 4);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, top.data(), width * 4) != 0) {
-        Debug::LogError(std::string("Renderer: cannot read pixels: ") + SDL_GetError());
+    if (!device_.ReadPixels({0, 0, width, height}, top.data())) {
+        Debug::LogError("Renderer: cannot read the screen's pixels");
         return false;
     }
     rgba.resize(top.size());
@@ -387,7 +327,6 @@ bool Renderer::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
         std::memcpy(&rgba[y * row], &top[(height - 1 - y) * row], row);
     return true;
 }
-
 bool Renderer::SavePng(const DrawList& list, float scale, Color clearColor, const std::string& path) {
     Draw(list, scale, clearColor);
     int w = 0, h = 0;

@@ -8,6 +8,7 @@
 #include "engine/ui/Frame.h"
 #include "engine/ui/Widgets.h"
 #include "platform/Backends.h"
+#include "platform/sdl/SdlDevice.h"
 
 #include <SDL.h>
 
@@ -23,7 +24,9 @@ public:
             Debug::LogError(std::string("Headless: cannot create the off-screen renderer: ") +
                             SDL_GetError());
         else
-            renderer_ = std::make_unique<Render::Renderer>(sdlRenderer_);
+            device_ = std::make_unique<SdlDevice>(sdlRenderer_),
+            renderer_ = std::make_unique<Render::Renderer>(*device_);
+        InstallServices();
         Application::SetHeadless(true);
         if (Time::fixedStep() <= 0) Time::SetFixedStep(1.f / 60);
         Audio::SetOutput(Audio::CreateRecorder());
@@ -32,6 +35,7 @@ public:
     }
     ~HeadlessBackend() override {
         renderer_.reset();
+        device_.reset();
         if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
         if (surface_) SDL_FreeSurface(surface_);
     }
@@ -59,6 +63,7 @@ private:
     int width_, height_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
+    std::unique_ptr<SdlDevice> device_;
     std::unique_ptr<Render::Renderer> renderer_;
     Render::DrawList list_;
     double seconds_ = 0;

@@ -8,6 +8,7 @@
 #include "engine/ui/Frame.h"
 #include "engine/ui/Widgets.h"
 #include "platform/Backends.h"
+#include "platform/sdl/SdlDevice.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlMixerOutput.h"
 
@@ -19,7 +20,9 @@ namespace {
 class WindowBackend final : public Backend {
 public:
     WindowBackend(SDL_Window* window, SDL_Renderer* renderer)
-        : window_(window), sdlRenderer_(renderer), renderer_(renderer) {
+        : window_(window), sdlRenderer_(renderer), device_(std::make_unique<SdlDevice>(renderer)),
+          renderer_(std::make_unique<Render::Renderer>(*device_)) {
+        InstallServices();
         Application::SetHeadless(false);
         auto mixer = CreateMixerOutput();
         Audio::SetOutput(mixer ? std::move(mixer) : Audio::CreateRecorder());
@@ -41,6 +44,8 @@ public:
         Device::SetUrlOpener(nullptr);
         Device::SetClipboardBackend(nullptr, nullptr);
         Audio::SetOutput(nullptr);
+        renderer_.reset(); // its textures belong to the SDL renderer
+        device_.reset();
         SDL_DestroyRenderer(sdlRenderer_);
         SDL_DestroyWindow(window_);
     }
@@ -54,12 +59,12 @@ public:
         return open;
     }
     void Render() override {
-        UI::DrawFrame(renderer_, list_);
+        UI::DrawFrame(*renderer_, list_);
         SDL_RenderPresent(sdlRenderer_);
     }
     bool Screenshot(const std::string& path) override {
         UI::BuildFrame(list_);
-        return renderer_.SavePng(list_, Loop::CanvasScale(), UI::kClearColor, path);
+        return renderer_->SavePng(list_, Loop::CanvasScale(), UI::kClearColor, path);
     }
     Vector2 ScreenSize() const override {
         int w = 0, h = 0;
@@ -75,7 +80,8 @@ public:
 private:
     SDL_Window* window_;
     SDL_Renderer* sdlRenderer_;
-    Render::Renderer renderer_;
+    std::unique_ptr<SdlDevice> device_;
+    std::unique_ptr<Render::Renderer> renderer_;
     Render::DrawList list_;
 };
 
