@@ -15,7 +15,7 @@ namespace Engine::Render {
 struct Vertex {
     Vector2 position; // canvas units while building; screen pixels once the renderer maps them
     Color32 color;
-    Vector2 uv; // 0..1, v up from the texture's bottom row
+    Vector2 uv; // 0..1, v up from the texture's bottom row (the renderer turns it for the device)
 };
 
 // A layer whose content is drawn off screen and then shown through a mask.

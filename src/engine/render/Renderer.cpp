@@ -21,7 +21,8 @@ struct InverseQuad {
 uint8_t SampleAlpha(const Texture2D& t, float u, float v) {
     if (u < 0 || v < 0 || u >= 1 || v >= 1 || t.destroyed()) return 0;
     const int x = std::min(t.width() - 1, static_cast<int>(u * t.width()));
-    const int y = std::min(t.height() - 1, static_cast<int>(v * t.height()));
+    const int y =
+        t.height() - 1 - std::min(t.height() - 1, static_cast<int>(v * t.height())); // rows top first
     const auto data = t.GetRawTextureData();
     const size_t i = static_cast<size_t>(y) * t.width() + x;
     switch (t.format()) {
@@ -77,6 +78,7 @@ void Renderer::MapVertices(const DrawList& list, Vector2 offset) {
         mapped_[i] = src[i];
         mapped_[i].position = {src[i].position.x * scale_ - offset.x,
                                h - src[i].position.y * scale_ - offset.y};
+        mapped_[i].uv.y = 1 - src[i].uv.y; // the list's v runs up, the device's down from the top row
     }
     mappedOffset_ = offset;
 }
@@ -316,17 +318,14 @@ bool Renderer::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
     SetTarget(nullptr);
     device_.OutputSize(width, height);
     if (width <= 0 || height <= 0) return false;
-    std::vector<uint8_t> top(static_cast<size_t>(width) * height * 4);
-    if (!device_.ReadPixels({0, 0, width, height}, top.data())) {
+    rgba.resize(static_cast<size_t>(width) * height * 4);
+    if (!device_.ReadPixels({0, 0, width, height}, rgba.data())) {
         Debug::LogError("Renderer: cannot read the screen's pixels");
         return false;
     }
-    rgba.resize(top.size());
-    const size_t row = static_cast<size_t>(width) * 4;
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&rgba[y * row], &top[(height - 1 - y) * row], row);
     return true;
 }
+
 bool Renderer::SavePng(const DrawList& list, float scale, Color clearColor, const std::string& path) {
     Draw(list, scale, clearColor);
     int w = 0, h = 0;

@@ -23,7 +23,7 @@ public:
     // Draws the list over a cleared target of the device's output size; scale is screen pixels
     // per canvas unit.
     void Draw(const DrawList& list, float scale, Color clearColor);
-    // Reads the screen as RGBA32, bottom row first (the layout of Texture2D and PNG encoding).
+    // Reads the screen as RGBA32, first row at the top (the layout of Texture2D and PNG encoding).
     bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba);
     // Draws the list and saves the result as a PNG.
     bool SavePng(const DrawList& list, float scale, Color clearColor, const std::string& path);

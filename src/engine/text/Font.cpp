@@ -131,11 +131,9 @@ void GlyphCache::Place(Glyph& g, const GlyphBitmap& bitmap) {
         shelfH_ = 0;
     }
     if (pages_.empty() || shelfY_ + h + 1 > kPageSize) {
-        auto page = std::make_shared<Texture2D>(kPageSize, kPageSize, TextureFormat::RGBA32);
+        // Alpha only: a glyph is white ink, tinted by the text's colour when drawn.
+        auto page = std::make_shared<Texture2D>(kPageSize, kPageSize, TextureFormat::Alpha8);
         page->name = "glyphs";
-        auto px = page->GetRawTextureDataMutable();
-        for (size_t i = 0; i < px.size(); i += 4)
-            px[i] = px[i + 1] = px[i + 2] = 255, px[i + 3] = 0;
         pages_.push_back(page);
         shelfX_ = shelfY_ = 1;
         shelfH_ = 0;
@@ -144,7 +142,7 @@ void GlyphCache::Place(Glyph& g, const GlyphBitmap& bitmap) {
     auto px = page.GetRawTextureDataMutable();
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            px[(static_cast<size_t>(shelfY_ + y) * kPageSize + shelfX_ + x) * 4 + 3] =
+            px[static_cast<size_t>(kPageSize - 1 - shelfY_ - y) * kPageSize + shelfX_ + x] =
                 bitmap.alpha[static_cast<size_t>(h - 1 - y) * w + x];
     page.Apply(false);
     g.page = static_cast<int>(pages_.size()) - 1;

@@ -15,8 +15,7 @@ struct Pixels {
     Engine::ImageCodec::DecodedImage image;
     // The pixel at screen coordinates (y down), as r, g, b, a.
     Engine::Color32 At(int x, int y) const {
-        const int row = image.height - 1 - y;
-        const size_t i = (static_cast<size_t>(row) * image.width + x) * 4;
+        const size_t i = (static_cast<size_t>(y) * image.width + x) * 4; // rows top first
         return {image.pixels[i], image.pixels[i + 1], image.pixels[i + 2], image.pixels[i + 3]};
     }
     // The pixel under a canvas point.
