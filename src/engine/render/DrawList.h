@@ -34,6 +34,7 @@ struct DrawCommand {
     TexturePtr texture; // null: untextured fill
     int firstIndex = 0;
     int indexCount = 0;
+    int vertexEnd = 0;        // vertices of this command and those before it (they are appended in order)
     std::optional<Rect> clip; // canvas units
     int layer = -1;           // mask layer, -1 for the screen
     bool maskShape = false;   // draws a mask shape (never shown directly)

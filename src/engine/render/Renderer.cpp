@@ -8,6 +8,9 @@
 
 namespace Engine::Render {
 namespace {
+Renderer::FrameStats stats;
+bool staticLayerEnabled = true;
+
 // Affine map from screen pixels to the mask's 0..1 space, built from three corners.
 struct InverseQuad {
     Matrix2D m;
@@ -39,7 +42,16 @@ uint8_t SampleAlpha(const Texture2D& t, float u, float v) {
 
 Renderer::Renderer(Device& device) : device_(device) {}
 
+const Renderer::FrameStats& Renderer::lastFrame() {
+    return stats;
+}
+
+void Renderer::SetStaticLayerEnabled(bool enabled) {
+    staticLayerEnabled = enabled;
+}
+
 Renderer::~Renderer() {
+    device_.DestroyTexture(staticLayer_);
     for (auto& [k, t] : textures_)
         device_.DestroyTexture(t.texture);
     for (auto& [k, l] : layerCache_)
@@ -129,6 +141,10 @@ void Renderer::DrawRange(const DrawList& list, size_t begin, size_t end, int lay
         }
         ++i;
         if (cmd.maskShape || cmd.indexCount == 0) continue;
+        if (Culled(list, cmd, offset)) {
+            ++stats.culled;
+            continue;
+        }
         DeviceTexture* tex = cmd.texture ? TextureFor(cmd.texture) : nullptr;
         if (cmd.texture && !tex) continue;
         SetClip(cmd, offset);
@@ -221,17 +237,18 @@ size_t Renderer::DrawLayer(const DrawList& list, size_t begin, int layer, Vector
     return end;
 }
 
-void Renderer::DrawTexturedRect(DeviceTexture* texture, const IntRect& r) {
+void Renderer::DrawTexturedRect(DeviceTexture* texture, const IntRect& r, BlendMode blend) {
     const auto x0 = static_cast<float>(r.x), y0 = static_cast<float>(r.y);
     const auto x1 = static_cast<float>(r.x + r.w), y1 = static_cast<float>(r.y + r.h);
     const Color32 white{255, 255, 255, 255};
-    const Vertex quad[4] = {{{x0, y0}, white, {0, 0}},
+    // As DrawList::AddQuad lays a quad out: bottom left, top left, top right, bottom right.
+    const Vertex quad[4] = {{{x0, y1}, white, {0, 1}},
+                            {{x0, y0}, white, {0, 0}},
                             {{x1, y0}, white, {1, 0}},
-                            {{x1, y1}, white, {1, 1}},
-                            {{x0, y1}, white, {0, 1}}};
+                            {{x1, y1}, white, {1, 1}}};
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
     device_.SetClip(nullptr); // switching targets may bring back an older clip
-    device_.DrawTriangles(texture, quad, 4, kIndices, 6, BlendMode::Blend);
+    device_.DrawTriangles(texture, quad, 4, kIndices, 6, blend);
 }
 
 void Renderer::ComposeMask(const DrawList& list, const MaskLayer& mask, int x0, int y0, int w, int h,
@@ -281,17 +298,121 @@ void Renderer::ComposeMask(const DrawList& list, const MaskLayer& mask, int x0, 
     }
 }
 
+void Renderer::Snapshot::Take(const DrawList& list, size_t count, float s, int w, int h, Color32 c) {
+    commands.clear();
+    const auto& cmds = list.commands();
+    for (size_t i = 0; i < count; ++i) {
+        const DrawCommand& d = cmds[i];
+        commands.push_back(
+            {d.texture.get(), d.texture ? d.texture->revision() : 0, d.clip, d.indexCount, d.vertexEnd});
+    }
+    const int vertexEnd = count ? cmds[count - 1].vertexEnd : 0;
+    const int indexEnd = count ? cmds[count - 1].firstIndex + cmds[count - 1].indexCount : 0;
+    vertices.assign(list.vertices().begin(), list.vertices().begin() + vertexEnd);
+    indices.assign(list.indices().begin(), list.indices().begin() + indexEnd);
+    scale = s, width = w, height = h, clear = c;
+}
+
+size_t Renderer::Snapshot::Match(const DrawList& list, size_t limit, float s, int w, int h, Color32 c) const {
+    if (s != scale || w != width || h != height || !(c == clear)) return 0;
+    const auto& cmds = list.commands();
+    const size_t n = std::min(limit, commands.size());
+    int vertexBegin = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const DrawCommand& d = cmds[i];
+        const Command& k = commands[i];
+        if (d.texture.get() != k.texture || (d.texture ? d.texture->revision() : 0) != k.revision ||
+            d.clip != k.clip || d.indexCount != k.indexCount || d.vertexEnd != k.vertexEnd ||
+            std::memcmp(&list.vertices()[vertexBegin], &vertices[vertexBegin],
+                        sizeof(Vertex) * static_cast<size_t>(d.vertexEnd - vertexBegin)) != 0 ||
+            std::memcmp(&list.indices()[d.firstIndex], &indices[d.firstIndex], sizeof(int) * d.indexCount) !=
+                0)
+            return i;
+        vertexBegin = d.vertexEnd;
+    }
+    return n;
+}
+
+size_t Renderer::UpdateStaticLayer(const DrawList& list, Color32 clear) {
+    // The layer may reach up to the first command inside a mask layer.
+    const auto& cmds = list.commands();
+    size_t limit = 0;
+    while (limit < cmds.size() && cmds[limit].layer < 0 && !cmds[limit].maskShape)
+        ++limit;
+    size_t shown = 0;
+    if (staticLayer_ && (staticContent_.width != screenW_ || staticContent_.height != screenH_)) {
+        device_.DestroyTexture(staticLayer_); // the screen changed size
+        staticLayer_ = nullptr;
+    }
+    if (staticLayer_) {
+        shown = staticContent_.commands.size();
+        if (staticContent_.Match(list, limit, scale_, screenW_, screenH_, clear) < shown) shown = 0;
+    }
+    const size_t stable = previous_.Match(list, limit, scale_, screenW_, screenH_, clear);
+    previous_.Take(list, limit, scale_, screenW_, screenH_, clear);
+    if (!staticLayerEnabled || staticUnavailable_) return 0;
+    if (stable <= shown) return shown;
+
+    // More of the frame stayed the same: draw it into the layer (on top of what is still valid).
+    if (!staticLayer_) {
+        staticLayer_ = device_.CreateTarget(screenW_, screenH_);
+        if (!staticLayer_) {
+            Debug::LogWarning(
+                "Renderer: no off-screen target for the static layer; every frame is drawn in full");
+            staticUnavailable_ = true;
+            return 0;
+        }
+    }
+    SetTarget(staticLayer_);
+    if (shown == 0) {
+        device_.SetClip(nullptr);
+        device_.Clear(clear);
+    }
+    DrawRange(list, shown, stable, -1, {0, 0});
+    SetTarget(nullptr);
+    staticContent_.Take(list, stable, scale_, screenW_, screenH_, clear);
+    stats.staticRebuilt = true;
+    return stable;
+}
+
+bool Renderer::Culled(const DrawList& list, const DrawCommand& cmd, Vector2 offset) const {
+    // The bounds of the vertices the command uses against the screen and its clip, in pixels.
+    const int* idx = list.indices().data() + cmd.firstIndex;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (int i = 0; i < cmd.indexCount; ++i) {
+        const Vector2 p = mapped_[idx[i]].position;
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    float cx0 = 0, cy0 = 0, cx1 = static_cast<float>(screenW_), cy1 = static_cast<float>(screenH_);
+    if (cmd.clip) {
+        const Rect& c = *cmd.clip;
+        cx0 = std::max(cx0, c.xMin() * scale_ - offset.x), cx1 = std::min(cx1, c.xMax() * scale_ - offset.x);
+        cy0 = std::max(cy0, screenH_ - c.yMax() * scale_ - offset.y);
+        cy1 = std::min(cy1, screenH_ - c.yMin() * scale_ - offset.y);
+    }
+    return x1 <= cx0 || x0 >= cx1 || y1 <= cy0 || y0 >= cy1;
+}
+
 void Renderer::Draw(const DrawList& list, float scale, Color clear) {
     scale_ = scale;
     SetTarget(nullptr);
     device_.OutputSize(screenW_, screenH_);
     drawCalls_ = 0;
-    device_.SetClip(nullptr);
-    device_.Clear(ToColor32(clear));
+    stats = {};
+    stats.commands = static_cast<int>(list.commands().size());
     for (auto& [k, l] : layerCache_)
         l.used = false;
     mappedOffset_ = {-1e9f, -1e9f};
-    DrawRange(list, 0, list.commands().size(), -1, {0, 0});
+    const Color32 clear32 = ToColor32(clear);
+    const size_t shown = UpdateStaticLayer(list, clear32);
+    device_.SetClip(nullptr);
+    if (shown > 0) {
+        DrawTexturedRect(staticLayer_, {0, 0, screenW_, screenH_}, BlendMode::Replace);
+        stats.fromStatic = static_cast<int>(shown);
+    } else {
+        device_.Clear(clear32);
+    }
+    DrawRange(list, shown, list.commands().size(), -1, {0, 0});
     SweepCaches();
 }
 
