@@ -97,11 +97,14 @@ std::optional<DecodedImage> DecodePng(std::span<const uint8_t> bytes, std::strin
         SetError(error, "PNG: unsupported size");
         return std::nullopt;
     }
-    image.format = PNG_FORMAT_RGBA;
+    // A one-channel (grey, no alpha) PNG is a mask: its grey level is kept as alpha, one byte a pixel.
+    const bool mask =
+        (image.format & (PNG_FORMAT_FLAG_COLOR | PNG_FORMAT_FLAG_ALPHA | PNG_FORMAT_FLAG_COLORMAP)) == 0;
+    image.format = mask ? PNG_FORMAT_GRAY : PNG_FORMAT_RGBA;
     DecodedImage out;
     out.width = static_cast<int>(image.width);
     out.height = static_cast<int>(image.height);
-    out.format = TextureFormat::RGBA32;
+    out.format = mask ? TextureFormat::Alpha8 : TextureFormat::RGBA32;
     out.pixels.resize(PNG_IMAGE_SIZE(image));
     const auto stride = static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
     if (!png_image_finish_read(&image, nullptr, out.pixels.data(), stride, nullptr)) {

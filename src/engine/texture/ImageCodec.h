@@ -14,7 +14,7 @@ namespace Engine::ImageCodec {
 struct DecodedImage {
     int width = 0;
     int height = 0;
-    TextureFormat format = TextureFormat::RGBA32; // RGB24 for JPEG, RGBA32 for PNG
+    TextureFormat format = TextureFormat::RGBA32; // RGB24 for JPEG, RGBA32 for PNG, Alpha8 for grey PNG masks
     std::vector<uint8_t> pixels;                  // first row at the top, tightly packed
 };
 
