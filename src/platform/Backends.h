@@ -20,8 +20,13 @@ struct WindowOptions {
 // ends call it, and tools or tests that run without a back end may call it alone.
 void InstallServices();
 
+// What the headless drawing device offers; smaller limits stand in for weak devices in tests.
+struct HeadlessOptions {
+    int maxTextureSize = 8192;
+    bool renderTargets = true;
+};
 // Draws at w x h pixels; never fails (no display needed).
-std::unique_ptr<Backend> CreateHeadless(int width, int height);
+std::unique_ptr<Backend> CreateHeadless(int width, int height, const HeadlessOptions& options = {});
 // Opens the window; null (with an error logged) when no display is available.
 std::unique_ptr<Backend> CreateWindowed(const WindowOptions& options);
 

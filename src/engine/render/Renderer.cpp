@@ -67,8 +67,17 @@ DeviceTexture* Renderer::TextureFor(const TexturePtr& texture) {
     }
     if (entry.texture && entry.revision == texture->revision()) return entry.texture;
     const int w = texture->width(), h = texture->height();
+    // Larger than the device takes: shown at the largest whole fraction of its size that fits.
+    const int limit = std::max(1, device_.MaxTextureSize());
+    const int shrink = std::max((w + limit - 1) / limit, (h + limit - 1) / limit);
+    if (shrink > 1 && !entry.texture && !tooLargeWarned_) {
+        Debug::LogWarning("Renderer: texture '" + texture->name + "' (" + std::to_string(w) + " x " +
+                          std::to_string(h) + ") is larger than the device takes; drawn at 1/" +
+                          std::to_string(shrink) + " of its size");
+        tooLargeWarned_ = true;
+    }
     if (!entry.texture) {
-        entry.texture = device_.CreateTexture(w, h, texture->format());
+        entry.texture = device_.CreateTexture(w / shrink, h / shrink, texture->format());
         if (!entry.texture) {
             textures_.erase(texture.get());
             return nullptr;
@@ -76,8 +85,29 @@ DeviceTexture* Renderer::TextureFor(const TexturePtr& texture) {
         entry.source = texture;
     }
     const auto raw = texture->GetRawTextureData();
-    const int pitch = w * Texture2D::BytesPerPixel(texture->format());
-    if (raw.size() >= static_cast<size_t>(pitch) * h) device_.UpdateTexture(entry.texture, raw.data(), pitch);
+    const int bpp = Texture2D::BytesPerPixel(texture->format());
+    const int pitch = w * bpp;
+    if (raw.size() >= static_cast<size_t>(pitch) * h) {
+        if (shrink == 1) {
+            device_.UpdateTexture(entry.texture, raw.data(), pitch);
+        } else {
+            // Box-filtered: each device texel averages shrink x shrink texels.
+            const int sw = w / shrink, sh = h / shrink;
+            scratch_.resize(static_cast<size_t>(sw) * sh * bpp);
+            for (int y = 0; y < sh; ++y)
+                for (int x = 0; x < sw; ++x)
+                    for (int c = 0; c < bpp; ++c) {
+                        int sum = 0;
+                        for (int j = 0; j < shrink; ++j)
+                            for (int i = 0; i < shrink; ++i)
+                                sum +=
+                                    raw[(static_cast<size_t>(y * shrink + j) * w + x * shrink + i) * bpp + c];
+                        scratch_[(static_cast<size_t>(y) * sw + x) * bpp + c] =
+                            static_cast<uint8_t>(sum / (shrink * shrink));
+                    }
+            device_.UpdateTexture(entry.texture, scratch_.data(), sw * bpp);
+        }
+    }
     entry.revision = texture->revision();
     return entry.texture;
 }
@@ -212,7 +242,14 @@ size_t Renderer::DrawLayer(const DrawList& list, size_t begin, int layer, Vector
     if (!cache.texture || cache.hash != hash || cache.width != w || cache.height != h) {
         DeviceTexture* previous = target_;
         DeviceTexture* target = device_.CreateTarget(w, h);
-        if (!target) return end;
+        if (!target) { // no off-screen target: the content is shown unmasked rather than lost
+            if (!maskFallbackWarned_)
+                Debug::LogWarning(
+                    "Renderer: no off-screen target for a mask; masked content is drawn unmasked");
+            maskFallbackWarned_ = true;
+            DrawRange(list, begin, end, layer, parentOffset);
+            return end;
+        }
         SetTarget(target);
         device_.Clear({0, 0, 0, 0});
         const Vector2 offset{static_cast<float>(x0), static_cast<float>(y0)};

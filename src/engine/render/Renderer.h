@@ -113,6 +113,8 @@ private:
     Snapshot staticContent_; // what the static layer holds
     DeviceTexture* staticLayer_ = nullptr;
     bool staticUnavailable_ = false; // the device could not make the target: frames are drawn in full
+    bool tooLargeWarned_ = false, maskFallbackWarned_ = false;
+    std::vector<uint8_t> scratch_; // downscaled pixels of textures too large for the device
 };
 
 } // namespace Engine::Render

@@ -15,8 +15,9 @@ namespace {
 
 class HeadlessBackend final : public Backend {
 public:
-    HeadlessBackend(int w, int h) : width_(std::max(1, w)), height_(std::max(1, h)) {
-        device_ = std::make_unique<SoftwareDevice>(width_, height_);
+    HeadlessBackend(int w, int h, const HeadlessOptions& o)
+        : width_(std::max(1, w)), height_(std::max(1, h)) {
+        device_ = std::make_unique<SoftwareDevice>(width_, height_, o.maxTextureSize, o.renderTargets);
         renderer_ = std::make_unique<Render::Renderer>(*device_);
         InstallServices();
         Application::SetHeadless(true);
@@ -56,8 +57,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<Backend> CreateHeadless(int width, int height) {
-    return std::make_unique<HeadlessBackend>(width, height);
+std::unique_ptr<Backend> CreateHeadless(int width, int height, const HeadlessOptions& options) {
+    return std::make_unique<HeadlessBackend>(width, height, options);
 }
 
 } // namespace Engine::Platform

@@ -228,8 +228,8 @@ Surface* AsSurface(Render::DeviceTexture* t) {
 }
 } // namespace
 
-SoftwareDevice::SoftwareDevice(int width, int height, int maxTextureSize)
-    : screen_(new Surface), target_(nullptr), maxTextureSize_(maxTextureSize) {
+SoftwareDevice::SoftwareDevice(int width, int height, int maxTextureSize, bool renderTargets)
+    : screen_(new Surface), target_(nullptr), maxTextureSize_(maxTextureSize), renderTargets_(renderTargets) {
     screen_->w = std::max(1, width), screen_->h = std::max(1, height);
     screen_->px.assign(static_cast<size_t>(screen_->w) * screen_->h * 4, 0);
     target_ = screen_;
@@ -256,7 +256,7 @@ Render::DeviceTexture* SoftwareDevice::CreateTexture(int width, int height, Text
 }
 
 Render::DeviceTexture* SoftwareDevice::CreateTarget(int width, int height) {
-    return CreateTexture(width, height, TextureFormat::RGBA32);
+    return renderTargets_ ? CreateTexture(width, height, TextureFormat::RGBA32) : nullptr;
 }
 
 void SoftwareDevice::DestroyTexture(Render::DeviceTexture* texture) {

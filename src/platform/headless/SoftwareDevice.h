@@ -11,7 +11,7 @@ namespace Engine::Platform {
 
 class SoftwareDevice final : public Render::Device {
 public:
-    SoftwareDevice(int width, int height, int maxTextureSize = 8192);
+    SoftwareDevice(int width, int height, int maxTextureSize = 8192, bool renderTargets = true);
     ~SoftwareDevice() override;
     void OutputSize(int& width, int& height) override;
     int MaxTextureSize() const override { return maxTextureSize_; }
@@ -41,6 +41,7 @@ private:
     Render::IntRect clip_;
     bool clipped_ = false;
     int maxTextureSize_;
+    bool renderTargets_;
     std::vector<Tap> taps_; // per-column sampling of the span being filled, reused
 };
 

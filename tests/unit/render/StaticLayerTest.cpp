@@ -98,3 +98,18 @@ TEST_F(StaticLayer, FramesAreDrawnInFullWhileItIsOff) {
     Frames(3);
     EXPECT_GT(Render::Renderer::lastFrame().fromStatic, 0);
 }
+
+// A texture wider than the device takes is still shown (downscaled), with one warning; and
+// without an off-screen target for the static layer every frame is drawn in full, nothing lost.
+TEST_F(StaticLayer, OversizedTexturesAndMissingTargetsStillDraw) {
+    Loop::SetBackend(Platform::CreateHeadless(270, 480, {.maxTextureSize = 64, .renderTargets = false}));
+    canvas = MakeCanvas();
+    auto wide = std::make_shared<Texture2D>(300, 20);
+    wide->SetPixels32(std::vector<Color32>(300 * 20, Color32{20, 200, 40, 255}));
+    wide->Apply();
+    MakeImage(canvas, "Wide", {540, 960}, {800, 400})->sprite = Sprite::Create(wide);
+    Frames(3);
+    const auto shot = RenderTest::Shot();
+    EXPECT_TRUE(RenderTest::Near(shot.AtCanvas({540, 960}), {20, 200, 40, 255}));
+    EXPECT_EQ(Render::Renderer::lastFrame().fromStatic, 0);
+}
