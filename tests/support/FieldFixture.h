@@ -31,7 +31,7 @@ inline Engine::TexturePtr PositionPicture(int w = 300, int h = 400) {
     auto px = t->GetRawTextureDataMutable();
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            uint8_t* p = px.data() + (static_cast<size_t>(y) * w + x) * 3;
+            uint8_t* p = px.data() + (static_cast<size_t>(h - 1 - y) * w + x) * 3; // rows top first
             p[0] = static_cast<uint8_t>(x * 255 / (w - 1));
             p[1] = static_cast<uint8_t>(y * 255 / (h - 1));
             p[2] = 128;

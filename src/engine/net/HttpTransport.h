@@ -1,8 +1,10 @@
 #pragma once
-// The engine's connection to the HTTP back end (libcurl in platform/net). Transfers run on the
-// network thread; their callbacks are called there too and must only hand work on.
+// The HTTP duty of a back end: transfers on a network thread, whose callbacks are called there
+// too and must only hand work on. Installed once per process (Net::SetTransport); without one,
+// every transfer fails at once with a clear error.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +31,18 @@ struct TransferCallbacks {
 };
 
 using TransferId = uint64_t;
+
+class HttpTransport {
+public:
+    virtual ~HttpTransport() = default;
+    virtual TransferId Start(TransferSpec spec, TransferCallbacks callbacks) = 0;
+    virtual void Cancel(TransferId id) = 0;
+    virtual int Active() const = 0;
+};
+
+// Installs the transport (once, before the first transfer; it lives until the program ends).
+void SetTransport(std::unique_ptr<HttpTransport> transport);
+bool HasTransport();
 
 TransferId StartTransfer(TransferSpec spec, TransferCallbacks callbacks);
 void CancelTransfer(TransferId id); // no-op when finished; `done` may still be on its way

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <unistd.h>
 
 namespace Engine::AtomicFile {
@@ -31,13 +30,6 @@ bool Fail(const std::string& what, const std::string& path, std::string* error) 
     return false;
 }
 
-void SyncFolder(const std::string& path) {
-    std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
 } // namespace
 
 bool Write(const std::string& path, std::string_view data, std::string* error) {
@@ -60,7 +52,10 @@ bool Write(const std::string& path, std::string_view data, std::string* error) {
     }
     if (!WriteAll(fd, data)) return abandon("cannot write");
     errno = 0;
-    if (Injected(Step::Sync) || ::fsync(fd) != 0) return abandon("cannot sync");
+    // One flush of the data is what makes the rename atomic: after a crash the file is the old one or
+    // the new one, whole. The folder is not flushed as well: that would only make the last write
+    // outlive a power cut, at the cost of a second wait on every coin change.
+    if (Injected(Step::Sync) || ::fdatasync(fd) != 0) return abandon("cannot sync");
     if (::close(fd) != 0) {
         ::unlink(temp.c_str());
         return Fail("cannot close", temp, error);
@@ -72,7 +67,6 @@ bool Write(const std::string& path, std::string_view data, std::string* error) {
         errno = saved;
         return Fail("cannot replace", path, error);
     }
-    SyncFolder(path);
     return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Writes a whole file so that readers see either the old content or the new one, never a mix:
-// temporary file beside the target, flush, fsync, rename, fsync of the folder.
+// temporary file beside the target, write, one flush of its data, rename.
 #include <functional>
 #include <string>
 #include <string_view>

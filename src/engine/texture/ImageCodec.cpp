@@ -72,8 +72,7 @@ bool DecodeJpegInto(std::span<const uint8_t> bytes, DecodedImage& out, std::stri
     out.pixels.resize(rowBytes * size_t(out.height));
     // Stops at the first sign of damage: a file cut short would otherwise fill every remaining row.
     while (cinfo.output_scanline < cinfo.output_height && !mgr.corrupt) {
-        // Write rows bottom first as they arrive.
-        JSAMPROW row = out.pixels.data() + size_t(out.height - 1 - int(cinfo.output_scanline)) * rowBytes;
+        JSAMPROW row = out.pixels.data() + size_t(cinfo.output_scanline) * rowBytes;
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
     if (!mgr.corrupt) jpeg_finish_decompress(&cinfo);
@@ -98,14 +97,16 @@ std::optional<DecodedImage> DecodePng(std::span<const uint8_t> bytes, std::strin
         SetError(error, "PNG: unsupported size");
         return std::nullopt;
     }
-    image.format = PNG_FORMAT_RGBA;
+    // A one-channel (grey, no alpha) PNG is a mask: its grey level is kept as alpha, one byte a pixel.
+    const bool mask =
+        (image.format & (PNG_FORMAT_FLAG_COLOR | PNG_FORMAT_FLAG_ALPHA | PNG_FORMAT_FLAG_COLORMAP)) == 0;
+    image.format = mask ? PNG_FORMAT_GRAY : PNG_FORMAT_RGBA;
     DecodedImage out;
     out.width = static_cast<int>(image.width);
     out.height = static_cast<int>(image.height);
-    out.format = TextureFormat::RGBA32;
+    out.format = mask ? TextureFormat::Alpha8 : TextureFormat::RGBA32;
     out.pixels.resize(PNG_IMAGE_SIZE(image));
-    // A negative stride makes libpng write the bottom row first.
-    const auto stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
+    const auto stride = static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
     if (!png_image_finish_read(&image, nullptr, out.pixels.data(), stride, nullptr)) {
         SetError(error, std::string("PNG: ") + image.message);
         png_image_free(&image);
@@ -137,8 +138,7 @@ bool EncodeJpegInto(int width, int height, int bpp, const uint8_t* pixels, int q
     jpeg_set_quality(&cinfo, quality, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
-        // Bottom-first rows are written top first.
-        const uint8_t* src = pixels + size_t(height - 1 - int(cinfo.next_scanline)) * size_t(width) * bpp;
+        const uint8_t* src = pixels + size_t(cinfo.next_scanline) * size_t(width) * bpp;
         for (int x = 0; x < width; ++x)
             for (int c = 0; c < 3; ++c)
                 row[x * 3 + c] = src[x * bpp + c];
@@ -186,7 +186,7 @@ std::vector<uint8_t> EncodePng(int width, int height, TextureFormat format, std:
     image.format = format == TextureFormat::RGBA32  ? PNG_FORMAT_RGBA
                    : format == TextureFormat::RGB24 ? PNG_FORMAT_RGB
                                                     : PNG_FORMAT_GRAY;
-    const auto stride = -static_cast<png_int_32>(width * bpp);
+    const auto stride = static_cast<png_int_32>(width * bpp);
     png_alloc_size_t size = 0;
     if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), stride, nullptr)) return {};
     std::vector<uint8_t> out(size);

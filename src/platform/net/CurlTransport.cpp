@@ -1,4 +1,5 @@
 // The HTTP back end: one network thread drives every transfer through a libcurl multi handle.
+#include "platform/net/CurlTransport.h"
 #include "engine/core/Log.h"
 #include "engine/files/WorkerPool.h"
 #include "engine/net/HttpTransport.h"
@@ -67,14 +68,29 @@ bool SafeHeaderText(const std::string& s) {
     return s.find_first_of("\r\n") == std::string::npos;
 }
 
-class CurlWorker {
+class CurlWorker final : public HttpTransport {
 public:
-    static CurlWorker& Get() {
-        static CurlWorker worker;
-        return worker;
+    CurlWorker() {
+        WorkerPool::Decode(); // made first so that it outlives this thread, which posts decodes to it
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        multi_ = curl_multi_init();
+        thread_ = std::thread([this] { Run(); });
     }
 
-    TransferId Start(TransferSpec spec, TransferCallbacks callbacks) {
+    ~CurlWorker() override {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        curl_multi_wakeup(multi_);
+        thread_.join();
+        for (auto& [id, t] : running_)
+            curl_multi_remove_handle(multi_, t->easy);
+        running_.clear();
+        curl_multi_cleanup(multi_);
+    }
+
+    TransferId Start(TransferSpec spec, TransferCallbacks callbacks) override {
         auto t = std::make_unique<Transfer>();
         t->id = nextId_++;
         t->spec = std::move(spec);
@@ -89,7 +105,7 @@ public:
         return id;
     }
 
-    void Cancel(TransferId id) {
+    void Cancel(TransferId id) override {
         {
             std::lock_guard lock(mutex_);
             cancels_.push_back(id);
@@ -97,29 +113,9 @@ public:
         curl_multi_wakeup(multi_);
     }
 
-    int Active() const { return active_; }
+    int Active() const override { return active_; }
 
 private:
-    CurlWorker() {
-        WorkerPool::Decode(); // made first so that it outlives this thread, which posts decodes to it
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        multi_ = curl_multi_init();
-        thread_ = std::thread([this] { Run(); });
-    }
-
-    ~CurlWorker() {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        curl_multi_wakeup(multi_);
-        thread_.join();
-        for (auto& [id, t] : running_)
-            curl_multi_remove_handle(multi_, t->easy);
-        running_.clear();
-        curl_multi_cleanup(multi_);
-    }
-
     void Run() {
         for (;;) {
             if (!TakeCommands()) return;
@@ -219,17 +215,10 @@ private:
 };
 
 } // namespace
-
-TransferId StartTransfer(TransferSpec spec, TransferCallbacks callbacks) {
-    return CurlWorker::Get().Start(std::move(spec), std::move(callbacks));
-}
-
-void CancelTransfer(TransferId id) {
-    CurlWorker::Get().Cancel(id);
-}
-
-int ActiveTransfers() {
-    return CurlWorker::Get().Active();
-}
-
 } // namespace Engine::Net
+
+namespace Engine::Platform {
+std::unique_ptr<Net::HttpTransport> CreateCurlTransport() {
+    return std::make_unique<Net::CurlWorker>();
+}
+} // namespace Engine::Platform

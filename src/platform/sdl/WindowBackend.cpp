@@ -6,6 +6,7 @@
 #include "engine/device/Device.h"
 #include "engine/ui/Frame.h"
 #include "platform/Backends.h"
+#include "platform/sdl/SdlDevice.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlMixerOutput.h"
 
@@ -17,7 +18,9 @@ namespace {
 class WindowBackend final : public Backend {
 public:
     WindowBackend(SDL_Window* window, SDL_Renderer* renderer)
-        : window_(window), sdlRenderer_(renderer), renderer_(renderer) {
+        : window_(window), sdlRenderer_(renderer), device_(std::make_unique<SdlDevice>(renderer)),
+          renderer_(std::make_unique<Render::Renderer>(*device_)) {
+        InstallServices();
         Application::SetHeadless(false);
         auto mixer = CreateMixerOutput();
         Audio::SetOutput(mixer ? std::move(mixer) : Audio::CreateRecorder());
@@ -37,6 +40,8 @@ public:
         Device::SetUrlOpener(nullptr);
         Device::SetClipboardBackend(nullptr, nullptr);
         Audio::SetOutput(nullptr);
+        renderer_.reset(); // its textures belong to the SDL renderer
+        device_.reset();
         SDL_DestroyRenderer(sdlRenderer_);
         SDL_DestroyWindow(window_);
     }
@@ -50,12 +55,12 @@ public:
         return open;
     }
     void Render() override {
-        UI::DrawFrame(renderer_, list_);
+        UI::DrawFrame(*renderer_, list_);
         SDL_RenderPresent(sdlRenderer_);
     }
     bool Screenshot(const std::string& path) override {
         UI::BuildFrame(list_);
-        return renderer_.SavePng(list_, Loop::CanvasScale(), UI::kClearColor, path);
+        return renderer_->SavePng(list_, Loop::CanvasScale(), UI::kClearColor, path);
     }
     Vector2 ScreenSize() const override {
         int w = 0, h = 0;
@@ -71,7 +76,8 @@ public:
 private:
     SDL_Window* window_;
     SDL_Renderer* sdlRenderer_;
-    Render::Renderer renderer_;
+    std::unique_ptr<SdlDevice> device_;
+    std::unique_ptr<Render::Renderer> renderer_;
     Render::DrawList list_;
 };
 

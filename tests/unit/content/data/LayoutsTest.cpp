@@ -187,8 +187,8 @@ TEST_F(LayoutsTest, AtlasHoldsEveryShapeAndTouchSpriteWithTransparentPadding) {
     for (int e = 0; e < 12; ++e)
         EXPECT_TRUE(sprites.contains("touch_" + std::to_string(e)));
     auto alpha = [&](int x, int yFromBottom) {
-        int row = png.height - 1 - yFromBottom;
-        return png.pixels[(static_cast<size_t>(row) * png.width + x) * 4 + 3];
+        int row = png.height - 1 - yFromBottom; // a one-channel mask: its grey level is the coverage
+        return png.pixels[(static_cast<size_t>(row) * png.width + x) * 4];
     };
     std::vector<std::array<int, 4>> rects;
     for (const auto& [name, s] : sprites.items()) {

@@ -10,12 +10,12 @@ using namespace Engine;
 
 namespace {
 
-// A 16x8 picture: red bottom half, blue top half, bottom row first.
+// A 16x8 picture: red bottom half, blue top half, stored first row at the top.
 std::vector<uint8_t> TwoBands(int bpp) {
     std::vector<uint8_t> px;
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 16; ++x) {
-            const bool top = y >= 4;
+            const bool top = y < 4;
             px.push_back(top ? 0 : 255);
             px.push_back(0);
             px.push_back(top ? 255 : 0);
@@ -26,7 +26,7 @@ std::vector<uint8_t> TwoBands(int bpp) {
 
 } // namespace
 
-TEST(ImageCodec, PngRoundTripKeepsRowsBottomFirstAndAlpha) {
+TEST(ImageCodec, PngRoundTripKeepsRowsInPlaceAndAlpha) {
     const auto px = TwoBands(4);
     const auto png = ImageCodec::EncodePng(16, 8, TextureFormat::RGBA32, px);
     ASSERT_FALSE(png.empty());
