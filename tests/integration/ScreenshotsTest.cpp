@@ -40,24 +40,26 @@ void Compare(const std::string& name, const Engine::ImageCodec::DecodedImage& go
     EXPECT_LT(total / got.pixels.size(), 2.0) << name << ": mean difference per channel";
 }
 
-class Screenshots : public EngineTest {};
+class Screenshots : public GameTest {};
 
 TEST_F(Screenshots, MidGameAndWonFieldMatchTheReferences) {
-    Engine::Loop::SetBackend(Engine::Platform::CreateHeadless(270, 480));
+    Engine::Init(Engine::Platform::CreateHeadless(270, 480));
     TestSupport::TempFolder folder;
-    Kestrim::Pazzim::DevFieldOptions o;
+    Kestrim::Pazzim::RunDescription run;
+    run.mode = Kestrim::Pazzim::RunDescription::Mode::Field;
+    Kestrim::Pazzim::DevFieldOptions& o = run.field;
     o.field = "square22";
     o.firstLevel = true; // its fixed arrangement: the same field every run
     o.picture = std::string(QUILTRA_BINARY_DIR) + "/content/sort/sort10_480.jpg";
     o.autoplay = true;
     o.midDrags = 1;
     o.midScreenshot = folder.File("mid.png");
-    o.screenshot = folder.File("won.png");
-    o.userDataDir = folder.File("user");
-    ASSERT_EQ(Kestrim::Pazzim::RunDevField(o), 0);
+    run.screenshot = folder.File("won.png");
+    run.userDataDir = folder.File("user");
+    ASSERT_EQ(Kestrim::Pazzim::RunDevField(run), 0);
     const std::string refs = std::string(QUILTRA_TEST_DATA_DIR) + "/screens/";
     Compare("mid-game", ReadPng(o.midScreenshot), ReadPng(refs + "square22-mid.png"));
-    Compare("won", ReadPng(o.screenshot), ReadPng(refs + "square22-won.png"));
+    Compare("won", ReadPng(run.screenshot), ReadPng(refs + "square22-won.png"));
 }
 
 } // namespace

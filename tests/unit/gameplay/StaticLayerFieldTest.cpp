@@ -1,8 +1,8 @@
 // The field drawn through the renderer's static layer shows exactly what a full drawing shows
 // while pieces trade, lock and wiggle.
-#include "FieldFixture.h"
 #include "platform/Backends.h"
-#include "unit/render/RenderTestSupport.h"
+#include "support/FieldFixture.h"
+#include "support/RenderTestSupport.h"
 
 namespace GameplayTests {
 

@@ -1,6 +1,6 @@
 // What the headless back end draws: colours where graphics are, textures changed at run time,
 // masks, text in several scripts, and templates naming missing fonts and sprites.
-#include "RenderTestSupport.h"
+#include "support/RenderTestSupport.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/Masks.h"
 #include "engine/ui/RawImage.h"

@@ -1,10 +1,10 @@
 // The static layer shows exactly what a full drawing shows while content scrolls and full-screen
 // panels open and close over it.
-#include "RenderTestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/ScrollRect.h"
 #include "platform/Backends.h"
-#include "unit/ui/UiFixture.h"
+#include "support/RenderTestSupport.h"
+#include "support/UiFixture.h"
 
 #include <gtest/gtest.h>
 
