@@ -1,6 +1,7 @@
 #include "engine/prefs/AtomicFile.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -9,6 +10,13 @@
 namespace Engine::AtomicFile {
 namespace {
 FailureHook failureHook;
+
+// A write past the process's file-size limit (RLIMIT_FSIZE) would raise SIGXFSZ and end the
+// program; ignored, the write fails with EFBIG, is logged, and the previous file stays.
+[[maybe_unused]] const bool fileSizeSignalIgnored = [] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    return true;
+}();
 
 bool Injected(Step step) {
     return failureHook && failureHook(step);
