@@ -49,7 +49,7 @@ void SyncFolder(const std::string& path) {
 } // namespace
 
 bool Write(const std::string& path, std::string_view data, std::string* error) {
-    const std::string temp = path + ".tmp";
+    const std::string temp = path + TempSuffix;
     errno = 0;
     int fd = Injected(Step::Open) ? -1 : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return Fail("cannot create", temp, error);

@@ -1,5 +1,6 @@
 #include "content/images/ImageLoader.h"
 #include "ContentServer.h"
+#include "content/UrlGenerator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -296,6 +297,23 @@ TEST_F(ImageLoaderTest, NoReachabilityAnswersAtOnceWithoutNetworkOrReport) {
     EXPECT_FALSE(loader->HasActiveRequests());
 }
 
+// A catalog path that would leave the content folder has no address: its listeners are answered
+// at once with no picture, and nothing is fetched.
+TEST_F(ImageLoaderTest, APictureWithoutAnAddressIsAnsweredAtOnce) {
+    Kestrim::Pazzim::Support::UrlGenerator::SetBaseUrl(server->BaseUrl());
+    const std::string url = Kestrim::Pazzim::Support::UrlGenerator::GetImageUrl("sort/../../secret", true);
+    Kestrim::Pazzim::Support::UrlGenerator::SetBaseUrl("");
+    ASSERT_EQ(url, "");
+    Result r;
+    Load(url, r);
+    Frames(1);
+    EXPECT_TRUE(r.called);
+    EXPECT_FALSE(r.texture);
+    EXPECT_EQ(server->TotalRequests(), 0);
+    EXPECT_EQ(reporter->reports.size(), 1u) << "reported once, where the address was refused";
+    EXPECT_FALSE(loader->HasActiveRequests());
+}
+
 TEST_F(ImageLoaderTest, CachedPicturesSkipTheNetworkAndSurviveARestart) {
     Result first;
     Load(Url(2), first);
@@ -353,6 +371,18 @@ TEST_F(ImageLoaderTest, UnusableCacheFileIsDeletedAndDownloadedAgain) {
     EXPECT_FALSE(r.cached);
     EXPECT_EQ(server->RequestCount(PicturePath(3)), 1);
     EXPECT_EQ(*Engine::Files::ReadAllBytes(ImageLoader::CacheDirectory + "sort3_480"), Picture(3));
+    ASSERT_EQ(reporter->reports.size(), 1u) << "reported, as the second service runs";
+    EXPECT_NE(reporter->reports[0].find("sort3_480"), std::string::npos) << reporter->reports[0];
+}
+
+TEST_F(ImageLoaderTest, WritesCutShortByACrashAreRemovedAtStart) {
+    TempFolder::Write(ImageLoader::CacheDirectory + "sort6_480.tmp", "half a pict");
+    TempFolder::Write(ImageLoader::CacheDirectory + "sort7_480", "kept");
+    Engine::Object::DestroyImmediate(loader->gameObject());
+    loader = NewLoader();
+    EXPECT_EQ(Engine::Files::ListFiles(ImageLoader::CacheDirectory, true),
+              std::vector<std::string>{ImageLoader::CacheDirectory + "sort7_480"});
+    EXPECT_TRUE(loader->IsLoaded(Url(7)));
 }
 
 TEST_F(ImageLoaderTest, FailedCacheWriteDropsThatEntryAndWritingGoesOn) {
