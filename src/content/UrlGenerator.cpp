@@ -1,6 +1,6 @@
 #include "content/UrlGenerator.h"
 
-#include "content/records/PuzzleIdentity.h"
+#include "content/records/InvariantCase.h"
 #include "content/records/PuzzleItemModel.h"
 #include "content/records/PuzzlesPackItemModel.h"
 #include "engine/core/Log.h"
@@ -81,7 +81,7 @@ std::string UrlGenerator::GetImageUrl(const Models::PuzzleItemModel& puzzle, boo
 }
 
 std::string UrlGenerator::GetPackPreviewUrl(const Models::PuzzlesPackItemModel& pack) {
-    return Address(PathCollectionPreviews + Models::PuzzleIdentity::ToLowerInvariant(pack.name),
+    return Address(PathCollectionPreviews + Models::ToLowerInvariant(pack.name),
                    ImageExtention);
 }
 

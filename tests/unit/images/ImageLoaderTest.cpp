@@ -1,6 +1,7 @@
 #include "content/images/ImageLoader.h"
 #include "ContentServer.h"
 #include "content/UrlGenerator.h"
+#include "content/images/DeviceRegion.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -429,4 +430,23 @@ TEST(ImageLoaderNames, CacheFileIsTheLastSegmentWithoutExtension) {
     EXPECT_EQ(ImageLoader::CacheFileName("https://h/a/cats.jpg?v=2"), "cats");
     EXPECT_EQ(ImageLoader::CacheFileName("file:///x/collections/bonus/bonus3_480.jpg"), "bonus3_480");
     EXPECT_EQ(ImageLoader::CacheFileName("https://h/a/noext"), "noext");
+}
+
+// Error reports name the region in English for every territory, from the iso-codes data.
+TEST(DeviceRegion, EveryTerritoryHasItsEnglishName) {
+    const char* saved = std::getenv("LC_ALL");
+    const std::string previous = saved ? saved : "";
+    const std::pair<const char*, const char*> cases[] = {
+        {"de_AT.UTF-8", "Austria"}, {"ko_KR.UTF-8", "South Korea"},
+        {"zh_TW", "Taiwan"},        {"es_BO.UTF-8", "Bolivia"},
+        {"is_IS.UTF-8", "Iceland"}, {"en_QQ.UTF-8", "QQ"}, // unknown: its code
+    };
+    for (const auto& [locale, name] : cases) {
+        ::setenv("LC_ALL", locale, 1);
+        EXPECT_EQ(Kestrim::Pazzim::Core::Managers::CurrentRegionEnglishName(), name) << locale;
+    }
+    if (saved)
+        ::setenv("LC_ALL", previous.c_str(), 1);
+    else
+        ::unsetenv("LC_ALL");
 }
