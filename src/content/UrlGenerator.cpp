@@ -81,8 +81,7 @@ std::string UrlGenerator::GetImageUrl(const Models::PuzzleItemModel& puzzle, boo
 }
 
 std::string UrlGenerator::GetPackPreviewUrl(const Models::PuzzlesPackItemModel& pack) {
-    return Address(PathCollectionPreviews + Models::ToLowerInvariant(pack.name),
-                   ImageExtention);
+    return Address(PathCollectionPreviews + Models::ToLowerInvariant(pack.name), ImageExtention);
 }
 
 std::string UrlGenerator::GetEventImageUrl(const std::string& name) {

@@ -19,8 +19,9 @@ std::map<std::string, std::string> LoadNames() {
     std::string error;
     std::map<std::string, std::string> names;
     auto bytes = Engine::Files::ReadAllBytes(path, &error);
-    auto doc = bytes ? Engine::Json::Parse({reinterpret_cast<const char*>(bytes->data()), bytes->size()}, &error)
-                     : std::nullopt;
+    auto doc =
+        bytes ? Engine::Json::Parse({reinterpret_cast<const char*>(bytes->data()), bytes->size()}, &error)
+              : std::nullopt;
     if (!doc || !doc->contains("3166-1") || !(*doc)["3166-1"].is_array()) {
         Engine::Debug::LogWarning("Region names unavailable (" + path + ": " + error + "); codes are used");
         return names;
