@@ -1,6 +1,5 @@
 #pragma once
-// Standard Base64 (RFC 4648 alphabet, with padding) and a UTF-8 validity check, for the text
-// files of the file cache.
+// Standard Base64 (RFC 4648 alphabet, with padding), for the text files of the file cache.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,7 +9,5 @@ namespace Tamrook::Cache::Base64 {
 std::string Encode(std::string_view bytes);
 // nullopt unless the text is whole groups of four alphabet characters with correct padding.
 std::optional<std::string> Decode(std::string_view text);
-// Well-formed UTF-8: no stray continuation bytes, overlong forms, surrogates or values past U+10FFFF.
-bool IsValidUtf8(std::string_view bytes);
 
 } // namespace Tamrook::Cache::Base64

@@ -3,25 +3,10 @@
 #include "common/filecache/Base64.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/files/Files.h"
 
-#include <set>
-
 namespace Tamrook::Cache {
-namespace {
-
-// Keys whose bad file has been reported; a later save of the key clears it.
-std::set<std::string>& ReportedKeys() {
-    static std::set<std::string> keys;
-    return keys;
-}
-
-void ReportBadEntry(const std::string& key, const std::string& why) {
-    if (ReportedKeys().insert(key).second)
-        Engine::Debug::LogError("File cache entry '" + key + "' is unusable (" + why + "); read as missing");
-}
-
-} // namespace
 
 std::string KestrimFileCacheModule::FolderPath() {
     return Engine::Application::persistentDataPath() + "/userData/";
@@ -32,6 +17,10 @@ std::string KestrimFileCacheModule::FilePath(const std::string& key) {
 }
 
 bool KestrimFileCacheModule::SaveToLocalCache(const std::string& key, const std::string& text) {
+    if (!Engine::Utf8::IsValid(text)) {
+        Engine::Debug::LogError("File cache: '" + key + "' not saved: the text is not UTF-8");
+        return false;
+    }
     const std::string encoded = Base64::Encode(text) + "\n";
     std::string error;
     Engine::Files::CreateDirectories(FolderPath());
@@ -39,7 +28,6 @@ bool KestrimFileCacheModule::SaveToLocalCache(const std::string& key, const std:
         Engine::Debug::LogError("File cache: cannot save '" + key + "': " + error);
         return false;
     }
-    ReportedKeys().erase(key);
     return true;
 }
 
@@ -49,22 +37,13 @@ void KestrimFileCacheModule::LoadFromLocalCache(const std::string& key, std::opt
     if (!Engine::Files::Exists(path)) return;
     std::string error;
     auto bytes = Engine::Files::ReadAllBytes(path, &error);
-    if (!bytes) {
-        ReportBadEntry(key, error);
-        return;
-    }
+    if (!bytes) throw FileCacheError("file cache entry '" + key + "' cannot be read: " + error);
     std::string_view line(reinterpret_cast<const char*>(bytes->data()), bytes->size());
     if (line.ends_with('\n')) line.remove_suffix(1);
     if (line.ends_with('\r')) line.remove_suffix(1);
     auto text = Base64::Decode(line);
-    if (!text) {
-        ReportBadEntry(key, "not Base64");
-        return;
-    }
-    if (!Base64::IsValidUtf8(*text)) {
-        ReportBadEntry(key, "not UTF-8");
-        return;
-    }
+    if (!text) throw FileCacheError("file cache entry '" + key + "' is not Base64");
+    if (!Engine::Utf8::IsValid(*text)) throw FileCacheError("file cache entry '" + key + "' is not UTF-8");
     json = std::move(*text);
 }
 

@@ -1,8 +1,5 @@
 #include "common/models/TypedJson.h"
 
-#include <stdexcept>
-#include <string>
-
 namespace Kestrim::Pazzim::Core::Models::TypedJson {
 
 const char* const MapType =
@@ -31,30 +28,22 @@ nlohmann::ordered_json Annotate(const nlohmann::ordered_json& plain) {
     return plain;
 }
 
-namespace {
-nlohmann::ordered_json StripAt(const nlohmann::ordered_json& annotated, int depth) {
-    if (depth > MaxDepth && (annotated.is_object() || annotated.is_array()))
-        throw std::length_error("the document is nested deeper than " + std::to_string(MaxDepth) + " levels");
+nlohmann::ordered_json Strip(const nlohmann::ordered_json& annotated) {
     if (annotated.is_object()) {
         if (auto values = annotated.find("$values"); values != annotated.end() && values->is_array())
-            return StripAt(*values, depth); // the wrapper and its array are one level
+            return Strip(*values);
         nlohmann::ordered_json out = nlohmann::ordered_json::object();
         for (auto& [key, value] : annotated.items())
-            if (key != "$type") out[key] = StripAt(value, depth + 1);
+            if (key != "$type") out[key] = Strip(value);
         return out;
     }
     if (annotated.is_array()) {
         nlohmann::ordered_json out = nlohmann::ordered_json::array();
         for (auto& element : annotated)
-            out.push_back(StripAt(element, depth + 1));
+            out.push_back(Strip(element));
         return out;
     }
     return annotated;
-}
-} // namespace
-
-nlohmann::ordered_json Strip(const nlohmann::ordered_json& annotated) {
-    return StripAt(annotated, 0);
 }
 
 } // namespace Kestrim::Pazzim::Core::Models::TypedJson

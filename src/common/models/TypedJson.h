@@ -16,9 +16,7 @@ extern const char* const ListType;
 // with ListOfMapsType when every element is an object, ListType otherwise.
 nlohmann::ordered_json Annotate(const nlohmann::ordered_json& plain);
 // Drops every "$type" member and turns every {"$values": [...]} object back into its array.
-// Throws std::length_error on a document nested deeper than MaxDepth (a damaged file: reading
-// it further would run out of stack).
-constexpr int MaxDepth = 128;
+// Recursive: documents from files are read with Engine::Json::Parse, which bounds their depth.
 nlohmann::ordered_json Strip(const nlohmann::ordered_json& annotated);
 
 } // namespace Kestrim::Pazzim::Core::Models::TypedJson

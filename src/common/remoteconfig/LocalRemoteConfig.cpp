@@ -1,11 +1,9 @@
 #include "common/remoteconfig/LocalRemoteConfig.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
-
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
+#include "engine/files/Files.h"
 
 namespace Tamrook::ThirdParty {
 namespace {
@@ -57,18 +55,19 @@ std::string LocalRemoteConfig::DefaultDocumentPath() {
 
 void LocalRemoteConfig::FetchAsync(double, std::function<void()> done) {
     status_ = LastFetchStatus::Pending;
-    std::ifstream in(path_, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    auto doc = nlohmann::ordered_json::parse(buffer.str(), nullptr, false);
-    if (!in || doc.is_discarded() || !doc.is_object()) {
-        Engine::Debug::LogWarning("RemoteConfig: cannot read " + path_ +
-                                  (in ? ": not a JSON object" : ": no such file"));
+    std::string error;
+    std::optional<nlohmann::ordered_json> doc;
+    if (auto bytes = Engine::Files::ReadAllBytes(path_, &error))
+        doc = Engine::Json::Parse<nlohmann::ordered_json>(
+            std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), &error);
+    if (doc && !doc->is_object()) error = "not a JSON object";
+    if (!doc || !doc->is_object()) {
+        Engine::Debug::LogWarning("RemoteConfig: cannot read " + path_ + ": " + error);
         status_ = LastFetchStatus::Failure;
         reason_ = FetchFailureReason::Error;
     } else {
         fetched_.clear();
-        for (auto& [key, value] : doc.items())
+        for (auto& [key, value] : doc->items())
             fetched_.emplace_back(key, value.is_string() ? value.get<std::string>() : value.dump());
         hasFetched_ = true;
         status_ = LastFetchStatus::Success;

@@ -5,6 +5,7 @@
 #include "common/remoteconfig/IRemoteConfig.h"
 #include "common/thirdparty/CrashReporting.h"
 #include "common/thirdparty/ThirdPartyFlags.h"
+#include "engine/core/Utf8.h"
 #include "engine/prefs/PlayerPrefs.h"
 
 #include <cmath>
@@ -113,9 +114,16 @@ void RemoteConfigUtil::CacheParams() {
 }
 
 void RemoteConfigUtil::CacheParams(const Tamrook::ThirdParty::IRemoteConfig& config, bool debugBuild) {
-    struct SaveOnExit { // what was stored before a failure stays stored, also on disk
-        ~SaveOnExit() { PlayerPrefs::Save(); }
-    } saveOnExit;
+    try {
+        StoreAll(config, debugBuild);
+    } catch (...) {
+        PlayerPrefs::Save(); // what was stored before the failure stays stored, also on disk
+        throw;
+    }
+    PlayerPrefs::Save();
+}
+
+void RemoteConfigUtil::StoreAll(const Tamrook::ThirdParty::IRemoteConfig& config, bool debugBuild) {
     for (const std::string& key : config.Keys()) {
         RemoteConfigValue value = config.GetValue(key);
         if (debugBuild) {
@@ -172,6 +180,9 @@ bool RemoteConfigUtil::ApplyABGroup(const Tamrook::ThirdParty::IRemoteConfig& co
             if (key.find("ab_test_") == std::string::npos) continue;
             std::string name = Remove(key, "ab_test_");
             std::string group = Remove(config.GetValue(key).StringValue(), "ab_group_");
+            if (!Engine::Utf8::IsValid(name) || !Engine::Utf8::IsValid(group))
+                throw std::invalid_argument("A/B test \"" + Engine::Utf8::Repaired(name) +
+                                            "\" has a name or group that is not UTF-8");
             if (name.find_first_of(":/") != std::string::npos || group.find('/') != std::string::npos) {
                 // The stored text could not be read back: skip this test, keep the others.
                 Tamrook::ThirdParty::CrashReporting::ReportFailure("ApplyABGroup: A/B test \"" + name +

@@ -43,6 +43,9 @@ public:
     static std::string JoinGroups(const Groups& groups);
 
     static std::string Reflow(const std::string& value); // the dump's form of a value holding "{"
+
+private:
+    static void StoreAll(const Tamrook::ThirdParty::IRemoteConfig& config, bool debugBuild);
 };
 
 } // namespace Kestrim::Pazzim

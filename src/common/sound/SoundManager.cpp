@@ -76,11 +76,12 @@ const SoundModel* SoundManager::Find(SoundType type, const std::string& name) co
 void SoundManager::PlayMusic(const std::string& name) {
     const SoundModel* model = Find(SoundType::MUSIC, name);
     if (!model || !model->soundClip || !musicSource) return;
-    if (musicSource->isPlaying() && musicSource->clip == model->soundClip) return;
+    const bool alreadyPlaying = musicSource->isPlaying() && musicSource->clip == model->soundClip;
+    // The entry's volume and loop flag are put back even when the clip plays on (after a fade).
     musicSource->clip = model->soundClip;
     musicSource->SetVolume(model->_volume);
     musicSource->loop = model->loop;
-    musicSource->PlayDelayed(static_cast<float>(model->_playDelay) / kSamplesPerSecond);
+    if (!alreadyPlaying) musicSource->PlayDelayed(static_cast<float>(model->_playDelay) / kSamplesPerSecond);
 }
 
 void SoundManager::PlaySFX(const std::string& name) {

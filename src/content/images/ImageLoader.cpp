@@ -11,6 +11,7 @@
 #include "engine/device/Device.h"
 #include "engine/files/Files.h"
 #include "engine/net/FileUrl.h"
+#include "engine/prefs/AtomicFile.h"
 #include "engine/resources/Resources.h"
 
 #include <algorithm>
@@ -88,8 +89,13 @@ void ImageLoader::Init() {
     cacheReads.clear();
     toSaveQueue.clear();
     cacheEntries.clear();
-    for (const auto& file : Engine::Files::ListFiles(CacheDirectory, true))
+    for (const auto& file : Engine::Files::ListFiles(CacheDirectory, true)) {
+        if (file.ends_with(Engine::AtomicFile::TempSuffix)) { // a write cut short by a crash
+            Engine::Files::DeleteFile(file);
+            continue;
+        }
         cacheEntries.insert(std::filesystem::path(file).filename().string());
+    }
 }
 
 std::string ImageLoader::CacheFileName(const std::string& url) {
@@ -224,7 +230,9 @@ void ImageLoader::DownloadOrLoadFromROM(const RequestPtr& request) {
 }
 
 void ImageLoader::Download(const RequestPtr& request) {
-    if (Engine::Device::internetReachability() == Engine::NetworkReachability::NotReachable) {
+    // No reachability, or no address (a catalog path UrlGenerator refused, already reported).
+    if (Engine::Device::internetReachability() == Engine::NetworkReachability::NotReachable ||
+        request->url.empty()) {
         FindAndRunFinishCallback(request, nullptr, false, 0);
         return;
     }
@@ -332,8 +340,10 @@ void ImageLoader::StepCacheReads() {
         if (!texture) {
             // A cache file that cannot be read or decoded is dropped; the request stays queued
             // and is downloaded again.
-            Engine::Debug::LogWarning("ImageLoader: cache file " + read->path + " is unusable (" +
-                                      read->web->error() + "); downloading it again");
+            Tamrook::ThirdParty::CrashReporting::ReportFailure("ImageLoader: cache file " + read->path +
+                                                               " is unusable (" + read->web->error() +
+                                                               "); downloading it again");
+            read->web->Dispose();
             Engine::Files::DeleteFile(read->path);
             cacheEntries.erase(CacheFileName(read->request->url));
             continue;

@@ -14,8 +14,12 @@ namespace Engine::Net {
 struct TransferSpec {
     std::string url;
     std::vector<std::pair<std::string, std::string>> headers;
-    int timeoutSeconds = 0; // whole transfer; 0 or less: none
+    int timeoutSeconds = 0;             // whole transfer; 0 or less: none
+    uint64_t maxBodyBytes = UINT64_MAX; // a longer body stops the transfer as a failure
 };
+
+// The failure text of a body past maxBodyBytes.
+inline constexpr const char* BodyTooLargeError = "Maximum download size exceeded";
 
 struct TransferOutcome {
     bool transportFailed = false; // no HTTP answer: `error` says why, in the engine's wording

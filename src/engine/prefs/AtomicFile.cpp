@@ -1,6 +1,7 @@
 #include "engine/prefs/AtomicFile.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,6 +9,13 @@
 namespace Engine::AtomicFile {
 namespace {
 FailureHook failureHook;
+
+// A write past the process's file-size limit (RLIMIT_FSIZE) would raise SIGXFSZ and end the
+// program; ignored, the write fails with EFBIG, is logged, and the previous file stays.
+[[maybe_unused]] const bool fileSizeSignalIgnored = [] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    return true;
+}();
 
 bool Injected(Step step) {
     return failureHook && failureHook(step);
@@ -33,7 +41,7 @@ bool Fail(const std::string& what, const std::string& path, std::string* error) 
 } // namespace
 
 bool Write(const std::string& path, std::string_view data, std::string* error) {
-    const std::string temp = path + ".tmp";
+    const std::string temp = path + TempSuffix;
     errno = 0;
     int fd = Injected(Step::Open) ? -1 : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return Fail("cannot create", temp, error);

@@ -9,6 +9,9 @@ namespace Engine::AtomicFile {
 
 enum class Step { Open, Write, Sync, Rename };
 
+// The temporary file is the target's path plus this; one left by a crash can be deleted.
+inline constexpr const char* TempSuffix = ".tmp";
+
 // Writes `data` to `path`. On failure returns false, leaves the previous file untouched, removes
 // the temporary file and puts a description into `error` when given.
 bool Write(const std::string& path, std::string_view data, std::string* error = nullptr);

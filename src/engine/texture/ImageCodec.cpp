@@ -11,8 +11,14 @@
 namespace Engine::ImageCodec {
 namespace {
 
-// Pictures larger than this on a side are refused rather than allocated.
-constexpr int kMaxSide = 16384;
+bool SizeAllowed(uint64_t width, uint64_t height) {
+    return width > 0 && height > 0 && width <= MaxSide && height <= MaxSide &&
+           width * height <= uint64_t(MaxPixels);
+}
+
+std::string SizeError(const char* kind, uint64_t width, uint64_t height) {
+    return std::string(kind) + ": unsupported size " + std::to_string(width) + " x " + std::to_string(height);
+}
 
 void SetError(std::string* error, std::string text) {
     if (error) *error = std::move(text);
@@ -57,14 +63,14 @@ bool DecodeJpegInto(std::span<const uint8_t> bytes, DecodedImage& out, std::stri
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&cinfo, TRUE);
-    cinfo.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&cinfo);
-    if (cinfo.output_width == 0 || cinfo.output_height == 0 || cinfo.output_width > kMaxSide ||
-        cinfo.output_height > kMaxSide) {
+    // Checked before decompression starts: a progressive file allocates its whole picture there.
+    if (!SizeAllowed(cinfo.image_width, cinfo.image_height)) {
+        SetError(error, SizeError("JPEG", cinfo.image_width, cinfo.image_height));
         jpeg_destroy_decompress(&cinfo);
-        SetError(error, "JPEG: unsupported size");
         return false;
     }
+    cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&cinfo);
     out.width = static_cast<int>(cinfo.output_width);
     out.height = static_cast<int>(cinfo.output_height);
     out.format = TextureFormat::RGB24;
@@ -92,9 +98,9 @@ std::optional<DecodedImage> DecodePng(std::span<const uint8_t> bytes, std::strin
         SetError(error, std::string("PNG: ") + image.message);
         return std::nullopt;
     }
-    if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
+    if (!SizeAllowed(image.width, image.height)) {
+        SetError(error, SizeError("PNG", image.width, image.height));
         png_image_free(&image);
-        SetError(error, "PNG: unsupported size");
         return std::nullopt;
     }
     // A one-channel (grey, no alpha) PNG is a mask: its grey level is kept as alpha, one byte a pixel.

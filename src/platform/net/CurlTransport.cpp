@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <curl/curl.h>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -24,6 +25,7 @@ struct Transfer {
     std::vector<uint8_t> body;
     std::string reason;
     curl_off_t reported = -1;
+    bool tooLarge = false;
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
@@ -33,6 +35,10 @@ struct Transfer {
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
+    if (size * count > t->spec.maxBodyBytes - t->body.size()) {
+        t->tooLarge = true;
+        return 0; // stops the transfer
+    }
     t->body.insert(t->body.end(), data, data + size * count);
     return size * count;
 }
@@ -170,6 +176,9 @@ private:
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
         curl_easy_setopt(e, CURLOPT_USERAGENT, "Quiltra/" QUILTRA_VERSION);
+        if (t->spec.maxBodyBytes <=
+            uint64_t(std::numeric_limits<curl_off_t>::max())) // refused at once when announced
+            curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->spec.maxBodyBytes));
         if (t->spec.timeoutSeconds > 0)
             curl_easy_setopt(e, CURLOPT_TIMEOUT, static_cast<long>(t->spec.timeoutSeconds));
         for (const auto& [name, value] : t->spec.headers) {
@@ -196,7 +205,7 @@ private:
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &outcome.status);
         if (code != CURLE_OK) {
             outcome.transportFailed = true;
-            outcome.error = CurlErrorText(code);
+            outcome.error = t->tooLarge ? BodyTooLargeError : CurlErrorText(code);
         }
         outcome.reason = std::move(t->reason);
         outcome.body = std::move(t->body);

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using Tamrook::Cache::KestrimFileCacheModule;
 namespace Base64 = Tamrook::Cache::Base64;
@@ -57,7 +58,9 @@ TEST_F(FileCacheTest, MissingKeyIsNoneAndCreatesNoFile) {
     EXPECT_EQ(errors, 0);
 }
 
-TEST_F(FileCacheTest, BadEntriesReadAsMissingAndLogOnce) {
+// A file that exists but holds no usable text is the caller's error to handle (it may have to
+// keep the file aside), not a missing entry; the module itself logs nothing.
+TEST_F(FileCacheTest, BadEntriesAreErrorsForTheCaller) {
     const std::pair<const char*, std::string> bad[] = {
         {"NotBase64", "!!!!\n"},
         {"BadPadding", "YW=j\n"},
@@ -67,14 +70,32 @@ TEST_F(FileCacheTest, BadEntriesReadAsMissingAndLogOnce) {
     };
     for (const auto& [key, content] : bad) {
         TempFolder::Write(data.File(std::string("userData/") + key + ".dat"), content);
-        const int before = errors;
-        EXPECT_EQ(Load(key), std::nullopt) << key;
-        EXPECT_EQ(Load(key), std::nullopt) << key;
-        EXPECT_EQ(errors, before + 1) << key;
+        std::optional<std::string> json = "stale";
+        EXPECT_THROW(KestrimFileCacheModule::LoadFromLocalCache(key, json), Tamrook::Cache::FileCacheError)
+            << key;
+        EXPECT_EQ(json, std::nullopt) << key;
+        EXPECT_EQ(TempFolder::Read(data.File(std::string("userData/") + key + ".dat")), content)
+            << "the file is left as it is";
     }
+    // A folder or a pipe in the place of a file is unreadable, and reading it does not block.
+    std::filesystem::create_directories(data.File("userData/Folder.dat"));
+    ASSERT_EQ(::mkfifo(data.File("userData/Pipe.dat").c_str(), 0600), 0);
+    for (const char* key : {"Folder", "Pipe"}) {
+        std::optional<std::string> json;
+        EXPECT_THROW(KestrimFileCacheModule::LoadFromLocalCache(key, json), Tamrook::Cache::FileCacheError)
+            << key;
+    }
+    EXPECT_EQ(errors, 0);
     // Saving good text again makes the key usable.
     ASSERT_TRUE(KestrimFileCacheModule::SaveToLocalCache("NotBase64", "fixed"));
     EXPECT_EQ(Load("NotBase64"), "fixed");
+}
+
+TEST_F(FileCacheTest, TextThatIsNotUtf8IsNeverSaved) {
+    ASSERT_TRUE(KestrimFileCacheModule::SaveToLocalCache("Events", "{}"));
+    EXPECT_FALSE(KestrimFileCacheModule::SaveToLocalCache("Events", "{\"title\": \"\xFF\"}"));
+    EXPECT_EQ(Load("Events"), "{}");
+    EXPECT_EQ(errors, 1);
 }
 
 TEST_F(FileCacheTest, FailedSaveKeepsThePreviousTextAndSaysSo) {

@@ -205,6 +205,60 @@ TEST_F(RemoteConfigUtilTest, ApplyABGroupKeepsTheOldTextOnFailure) {
     }
 }
 
+// A remote service holding values as raw bytes, as a real one may hand them over.
+class RawConfig : public Tamrook::ThirdParty::IRemoteConfig {
+public:
+    explicit RawConfig(std::vector<std::pair<std::string, std::string>> values)
+        : values_(std::move(values)) {}
+    void FetchAsync(double, std::function<void()> done) override { done(); }
+    void ActivateAsync(std::function<void(bool)> done) override { done(false); }
+    Tamrook::ThirdParty::LastFetchStatus lastFetchStatus() const override {
+        return Tamrook::ThirdParty::LastFetchStatus::Success;
+    }
+    Tamrook::ThirdParty::FetchFailureReason lastFetchFailureReason() const override {
+        return Tamrook::ThirdParty::FetchFailureReason::None;
+    }
+    std::vector<std::string> Keys() const override {
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : values_)
+            keys.push_back(key);
+        return keys;
+    }
+    Tamrook::ThirdParty::RemoteConfigValue GetValue(const std::string& key) const override {
+        for (const auto& [k, value] : values_)
+            if (k == key) return {key, value};
+        return {key, ""};
+    }
+
+private:
+    std::vector<std::pair<std::string, std::string>> values_;
+};
+
+TEST_F(RemoteConfigUtilTest, TextsThatAreNotUtf8NeverReachAStoredFile) {
+    PlayerPrefs::SetString(Constants::ABGroup, "sort:a");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    const std::string before = TestSupport::TempFolder::Read(folder.File("prefs.json"));
+    using Values = std::vector<std::pair<std::string, std::string>>;
+    for (const Values& values : {Values{{"ab_test_hints", "ab_group_c"}, {"ab_test_sort", "\xFF"}},
+                                 Values{{"ab_test_h\xC3", "b"}}}) {
+        const RawConfig config(values);
+        errors.clear();
+        int calls = 0;
+        EXPECT_FALSE(RemoteConfigUtil::ApplyABGroup(config, [&](auto&, auto&, auto&) { ++calls; }));
+        EXPECT_EQ(calls, 0) << "a rejected text reports no add or remove";
+        EXPECT_EQ(PlayerPrefs::GetString(Constants::ABGroup), "sort:a");
+        EXPECT_EQ(errors.size(), 1u);
+    }
+    EXPECT_EQ(TestSupport::TempFolder::Read(folder.File("prefs.json")), before);
+
+    errors.clear();
+    RemoteConfigUtil::CacheParams(
+        RawConfig(Values{{"Events", "{\"title\": \"\xE9t\xE9\"}"}, {"HintPrice", "120"}}), false);
+    EXPECT_FALSE(Tamrook::Cache::KestrimFileCacheModule::SaveIsExist(Constants::Events));
+    EXPECT_EQ(PlayerPrefs::GetInt(Constants::HintPrice), 120) << "the keys after it are still stored";
+    EXPECT_EQ(errors.size(), 1u);
+}
+
 TEST_F(RemoteConfigUtilTest, LocalServiceReportsAFailedFetchAndKeepsTheActiveValues) {
     auto config = Config(R"({"HintPrice": 5})");
     TestSupport::TempFolder::Write(folder.File("remote_config.json"), "{ not json");

@@ -89,6 +89,19 @@ TEST_F(SoundManagerTest, MusicFadesAtTheLibrarySpeed) {
     EXPECT_FALSE(sound->IsFading()) << "already at the target";
 }
 
+TEST_F(SoundManagerTest, PlayingTheMusicAgainPutsItsVolumeAndLoopBack) {
+    sound->PlayMusic("game_theme");
+    auto* music = sound->musicSourceComponent();
+    sound->FadeMusicVolume("game_theme", 0.1f);
+    Frames(60 * 10);
+    ASSERT_FALSE(sound->IsFading());
+    music->loop = false;
+    sound->PlayMusic("game_theme");
+    EXPECT_NEAR(music->volume(), 0.55f, 1e-4) << "the entry's volume, not the faded one";
+    EXPECT_TRUE(music->loop);
+    EXPECT_EQ(Plays("game_theme").size(), 1u) << "and it plays on without a restart";
+}
+
 TEST_F(SoundManagerTest, MuteSoundsPausesAllOutput) {
     sound->SetMuteSounds(true);
     EXPECT_TRUE(Engine::Audio::paused());

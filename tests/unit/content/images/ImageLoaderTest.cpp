@@ -1,6 +1,9 @@
 #include "content/images/ImageLoader.h"
+#include "ContentServer.h"
 #include "common/thirdparty/CrashReporting.h"
 #include "common/thirdparty/ThirdPartyFlags.h"
+#include "content/UrlGenerator.h"
+#include "content/images/DeviceRegion.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -291,6 +294,23 @@ TEST_F(ImageLoaderTest, NoReachabilityAnswersAtOnceWithoutNetworkOrReport) {
     EXPECT_FALSE(loader->HasActiveRequests());
 }
 
+// A catalog path that would leave the content folder has no address: its listeners are answered
+// at once with no picture, and nothing is fetched.
+TEST_F(ImageLoaderTest, APictureWithoutAnAddressIsAnsweredAtOnce) {
+    Kestrim::Pazzim::Support::UrlGenerator::SetBaseUrl(server->BaseUrl());
+    const std::string url = Kestrim::Pazzim::Support::UrlGenerator::GetImageUrl("sort/../../secret", true);
+    Kestrim::Pazzim::Support::UrlGenerator::SetBaseUrl("");
+    ASSERT_EQ(url, "");
+    Result r;
+    Load(url, r);
+    Frames(1);
+    EXPECT_TRUE(r.called);
+    EXPECT_FALSE(r.texture);
+    EXPECT_EQ(server->TotalRequests(), 0);
+    EXPECT_EQ(reporter->reports.size(), 1u) << "reported once, where the address was refused";
+    EXPECT_FALSE(loader->HasActiveRequests());
+}
+
 TEST_F(ImageLoaderTest, CachedPicturesSkipTheNetworkAndSurviveARestart) {
     Result first;
     Load(Url(2), first);
@@ -348,6 +368,18 @@ TEST_F(ImageLoaderTest, UnusableCacheFileIsDeletedAndDownloadedAgain) {
     EXPECT_FALSE(r.cached);
     EXPECT_EQ(server->RequestCount(PicturePath(3)), 1);
     EXPECT_EQ(*Engine::Files::ReadAllBytes(ImageLoader::CacheDirectory + "sort3_480"), Picture(3));
+    ASSERT_EQ(reporter->reports.size(), 1u) << "reported, as the second service runs";
+    EXPECT_NE(reporter->reports[0].find("sort3_480"), std::string::npos) << reporter->reports[0];
+}
+
+TEST_F(ImageLoaderTest, WritesCutShortByACrashAreRemovedAtStart) {
+    TempFolder::Write(ImageLoader::CacheDirectory + "sort6_480.tmp", "half a pict");
+    TempFolder::Write(ImageLoader::CacheDirectory + "sort7_480", "kept");
+    Engine::Object::DestroyImmediate(loader->gameObject());
+    loader = NewLoader();
+    EXPECT_EQ(Engine::Files::ListFiles(ImageLoader::CacheDirectory, true),
+              std::vector<std::string>{ImageLoader::CacheDirectory + "sort7_480"});
+    EXPECT_TRUE(loader->IsLoaded(Url(7)));
 }
 
 TEST_F(ImageLoaderTest, FailedCacheWriteDropsThatEntryAndWritingGoesOn) {
@@ -394,4 +426,23 @@ TEST(ImageLoaderNames, CacheFileIsTheLastSegmentWithoutExtension) {
     EXPECT_EQ(ImageLoader::CacheFileName("https://h/a/cats.jpg?v=2"), "cats");
     EXPECT_EQ(ImageLoader::CacheFileName("file:///x/collections/bonus/bonus3_480.jpg"), "bonus3_480");
     EXPECT_EQ(ImageLoader::CacheFileName("https://h/a/noext"), "noext");
+}
+
+// Error reports name the region in English for every territory, from the iso-codes data.
+TEST(DeviceRegion, EveryTerritoryHasItsEnglishName) {
+    const char* saved = std::getenv("LC_ALL");
+    const std::string previous = saved ? saved : "";
+    const std::pair<const char*, const char*> cases[] = {
+        {"de_AT.UTF-8", "Austria"}, {"ko_KR.UTF-8", "South Korea"},
+        {"zh_TW", "Taiwan"},        {"es_BO.UTF-8", "Bolivia"},
+        {"is_IS.UTF-8", "Iceland"}, {"en_QQ.UTF-8", "QQ"}, // unknown: its code
+    };
+    for (const auto& [locale, name] : cases) {
+        ::setenv("LC_ALL", locale, 1);
+        EXPECT_EQ(Kestrim::Pazzim::Core::Managers::CurrentRegionEnglishName(), name) << locale;
+    }
+    if (saved)
+        ::setenv("LC_ALL", previous.c_str(), 1);
+    else
+        ::unsetenv("LC_ALL");
 }

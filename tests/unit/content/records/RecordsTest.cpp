@@ -1,4 +1,5 @@
 #include "common/Constants.h"
+#include "content/records/InvariantCase.h"
 #include "content/records/PlayerPosition.h"
 #include "content/records/PuzzleIdentity.h"
 #include "content/records/PuzzlesPackItemModel.h"
@@ -37,6 +38,31 @@ TEST_F(RecordsTest, IdentityAndPathRules) {
     EXPECT_EQ(event.path, "sort/sort3");
     EXPECT_EQ(Kestrim::Pazzim::Models::PuzzleIdentity::PackPath("Wild ANIMALS", 1),
               "collections/wild animals/wild animals1");
+}
+
+// Every letter is lower-cased on its own, so paths and keys of packs named in any script match
+// what the content generator wrote.
+TEST_F(RecordsTest, InvariantLowerCaseMapsEveryLetter) {
+    using Kestrim::Pazzim::Models::ToLowerInvariant;
+    const std::pair<const char*, const char*> cases[] = {
+        {"Cats", "cats"},
+        {"\xC3\x84pfel", "\xC3\xA4pfel"},                         // Äpfel
+        {"\xC3\x89T\xC3\x89", "\xC3\xA9t\xC3\xA9"},               // ÉTÉ
+        {"\xD0\x9A\xD0\x9E\xD0\xA2", "\xD0\xBA\xD0\xBE\xD1\x82"}, // КОТ
+        {"\xCE\xA3\xCE\x9F\xCE\xA6\xCE\x99\xCE\x91\xCE\xA3",
+         "\xCF\x83\xCE\xBF\xCF\x86\xCE\xB9\xCE\xB1\xCF\x83"},         // ΣΟΦΙΑΣ: no final form
+        {"\xC4\xB0stanbul", "istanbul"},                              // İ: one letter, not two
+        {"\xE1\xBA\x9E", "\xC3\x9F"},                                 // capital sharp s
+        {"\xE6\xBC\xA2\xE5\xAD\x97 2", "\xE6\xBC\xA2\xE5\xAD\x97 2"}, // no case: as is
+        {"Bad\xFF", "bad\xFF"},                                       // not UTF-8: kept
+    };
+    for (const auto& [name, lower] : cases)
+        EXPECT_EQ(ToLowerInvariant(name), lower) << name;
+    PuzzlesPackItemModel pack(5);
+    pack.name = "\xC3\x84pfel";
+    PuzzleItemModel puzzle(3);
+    puzzle.SetPackIdentity(pack);
+    EXPECT_EQ(puzzle.path, "collections/\xC3\xA4pfel/\xC3\xA4pfel3");
 }
 
 TEST_F(RecordsTest, PackOwnership) {

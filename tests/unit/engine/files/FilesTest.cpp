@@ -1,10 +1,13 @@
 #include "engine/files/Files.h"
+#include "engine/core/Clock.h"
 #include "engine/core/MainThread.h"
+#include "engine/files/DamagedCopies.h"
 #include "engine/prefs/AtomicFile.h"
 #include "support/MainThreadPump.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace Engine;
 
@@ -77,4 +80,58 @@ TEST(Files, SyncHelpersListDeleteAndCreate) {
     EXPECT_FALSE(Files::Exists(dir + "/b"));
     EXPECT_TRUE(Files::DeleteDirectory(dir));
     EXPECT_FALSE(Files::Exists(dir));
+}
+
+TEST(Files, OnlyRegularFilesWithinTheLimitAreRead) {
+    TestSupport::TempFolder folder;
+    ASSERT_EQ(::mkfifo(folder.File("pipe").c_str(), 0600), 0);
+    ASSERT_TRUE(Files::CreateDirectories(folder.File("dir")));
+    ASSERT_TRUE(Files::WriteAllBytes(folder.File("ten"), B("0123456789")));
+    const struct {
+        std::string path;
+        uint64_t limit;
+        const char* reason;
+    } refused[] = {
+        {folder.File("pipe"), UINT64_MAX, "not a regular file"}, // and no waiting for a writer
+        {folder.File("dir"), UINT64_MAX, "not a regular file"},
+        {"/dev/zero", UINT64_MAX, "not a regular file"},
+        {folder.File("ten"), 9, "larger than 9 bytes"},
+    };
+    for (const auto& c : refused) {
+        std::string error;
+        EXPECT_FALSE(Files::ReadAllBytes(c.path, &error, c.limit)) << c.path;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    EXPECT_EQ(Files::ReadAllBytes(folder.File("ten"), nullptr, 10), B("0123456789"));
+}
+
+// Damaged files kept aside never overwrite each other, and only the newest few stay.
+TEST(Files, DamagedCopiesGetTheirOwnNamesAndOnlyTheNewestStay) {
+    TestSupport::TempFolder folder;
+    const std::string path = folder.File("prefs.json");
+    Clock::SetTimeZone("UTC");
+    Clock::SetNow(DateTime(2027, 1, 31, 23, 59, 0, 125, DateTimeKind::Local));
+    std::vector<std::string> made;
+    for (int i = 1; i <= Files::DamagedCopiesKept + 2; ++i) {
+        ASSERT_TRUE(Files::WriteAllBytes(path, B("damaged " + std::to_string(i))));
+        auto copy = Files::KeepDamagedCopy(path);
+        ASSERT_TRUE(copy);
+        made.push_back(*copy);
+        if (i == 2) Clock::Advance(0.001);
+    }
+    Clock::UseSystemClock();
+    Clock::SetTimeZone("");
+    EXPECT_EQ(made[0], path + ".damaged-20270131-235900.125");
+    EXPECT_EQ(made[1], path + ".damaged-20270131-235900.125-2") << "the same millisecond: a counter";
+    EXPECT_EQ(made[2], path + ".damaged-20270131-235900.126");
+    const std::vector<std::string> kept(made.end() - Files::DamagedCopiesKept, made.end());
+    EXPECT_EQ(Files::DamagedCopies(path), kept) << "the newest, oldest first";
+    for (size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(*Files::ReadAllBytes(kept[i]),
+                  B("damaged " + std::to_string(made.size() - kept.size() + i + 1)));
+    EXPECT_EQ(*Files::ReadAllBytes(path), B("damaged 5")) << "the file itself is left as it is";
+
+    std::string error;
+    EXPECT_FALSE(Files::KeepDamagedCopy(folder.File("absent"), &error));
+    EXPECT_FALSE(error.empty());
 }

@@ -31,6 +31,16 @@ protected:
 
 } // namespace
 
+// Two servers on one port would split the connections between them.
+TEST_F(ContentServerTest, APortInUseIsRefused) {
+    ContentServer second(content->Served(""));
+    EXPECT_FALSE(second.Start(server->port()));
+    EXPECT_EQ(second.port(), 0);
+    auto res = Client().Get("/quiltracontent/sort/sort1_480.jpg");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+}
+
 TEST_F(ContentServerTest, ServesTheRootUnderThePrefixAndNothingElse) {
     auto client = Client();
     auto ok = client.Get("/quiltracontent/sort/sort1_480.jpg");

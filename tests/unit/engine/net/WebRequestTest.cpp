@@ -8,8 +8,10 @@
 #include "support/TempFolder.h"
 
 #include <condition_variable>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sys/stat.h>
 
 using namespace Engine;
 using namespace std::chrono_literals;
@@ -54,6 +56,15 @@ public:
                                          return false;
                                      });
         });
+        // Hostile answers: a length of 1.5 GB announced, and a body without a length that never ends.
+        server_.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(size_t(1536) << 20, "application/octet-stream",
+                                     [](size_t, size_t, httplib::DataSink& sink) { return Flood(sink); });
+        });
+        server_.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream",
+                                             [](size_t, httplib::DataSink& sink) { return Flood(sink); });
+        });
         server_.set_keep_alive_max_count(1); // no idle connections to wait for at stop
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -76,6 +87,11 @@ public:
     static constexpr size_t kBigSize = 32 * 8192;
 
 private:
+    static bool Flood(httplib::DataSink& sink) {
+        static const std::string chunk(65536, 'x');
+        return sink.write(chunk.data(), chunk.size()); // false once the client has gone
+    }
+
     httplib::Server server_;
     int port_ = 0;
     std::thread thread_;
@@ -208,6 +224,73 @@ TEST_F(WebRequestTest, FileAddressesReadAndDecodeWithSameResultKinds) {
     EXPECT_EQ(missing->error(), "Cannot connect to destination host");
 }
 
+// Bodies past the request's limit stop the transfer as a failure, whether the length was
+// announced or not; the default limit holds too.
+TEST_F(WebRequestTest, HostileAnswersStopAtTheBodyLimit) {
+    const struct {
+        const char* path;
+        uint64_t limit;
+    } cases[] = {
+        {"/huge", 1 << 20},
+        {"/endless", 1 << 20},
+        {"/endless", WebRequest::DefaultMaxBodyBytes},
+        {"/big", LoopbackServer::kBigSize - 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.limit));
+        auto request = WebRequest::Get(server.Url(c.path));
+        request->maxBodyBytes = c.limit;
+        request->SendWebRequest();
+        ASSERT_TRUE(Wait(request, 20s));
+        EXPECT_EQ(request->result(), WebRequestResult::ConnectionError);
+        EXPECT_EQ(request->error(), "Maximum download size exceeded");
+        EXPECT_LE(request->data().size(), c.limit);
+    }
+    auto exact = WebRequest::Get(server.Url("/big"));
+    exact->maxBodyBytes = LoopbackServer::kBigSize;
+    exact->SendWebRequest();
+    ASSERT_TRUE(Wait(exact));
+    EXPECT_EQ(exact->result(), WebRequestResult::Success) << "a body of exactly the limit is fine";
+}
+
+// file:// addresses read regular files below the folder they name, and nothing else.
+TEST_F(WebRequestTest, FileAddressesCannotEscapeOrHang) {
+    TestSupport::TempFolder folder;
+    TestSupport::TempFolder::Write(folder.File("content/pic.jpg"), "x");
+    TestSupport::TempFolder::Write(folder.File("secret.txt"), "secret");
+    TestSupport::TempFolder::Write(folder.File("big.bin"), std::string(2048, 'b'));
+    ASSERT_EQ(::mkfifo(folder.File("pipe").c_str(), 0600), 0);
+    const std::string base = PathToFileUrl(folder.File("content")) + "/";
+    const struct {
+        std::string url;
+        const char* error;
+    } cases[] = {
+        {base + "../secret.txt", "Malformed URL"},
+        {base + "%2E%2E/secret.txt", "Malformed URL"},
+        {base + "..%2Fsecret.txt", "Malformed URL"},
+        {base + "pic.jpg%00_960.jpg", "Malformed URL"}, // a NUL would cut off the suffix
+        {"file://other-host/etc/passwd", "Malformed URL"},
+        {"file://relative/pic.jpg", "Malformed URL"},
+        {"file:///dev/zero", "Cannot connect to destination host"}, // not a regular file
+        {PathToFileUrl(folder.File("pipe")), "Cannot connect to destination host"},
+        {PathToFileUrl(folder.File("content")), "Cannot connect to destination host"},
+        {PathToFileUrl(folder.File("big.bin")), "Maximum download size exceeded"},
+    };
+    for (const auto& c : cases) {
+        auto request = WebRequest::Get(c.url);
+        request->maxBodyBytes = 1024;
+        request->SendWebRequest();
+        ASSERT_TRUE(Wait(request, 5s)) << c.url;
+        EXPECT_EQ(request->result(), WebRequestResult::ConnectionError) << c.url;
+        EXPECT_EQ(request->error(), c.error) << c.url;
+        EXPECT_TRUE(request->data().empty()) << c.url;
+    }
+    auto inside = WebRequest::Get(base + "pic.jpg");
+    inside->SendWebRequest();
+    ASSERT_TRUE(Wait(inside));
+    EXPECT_EQ(inside->text(), "x");
+}
+
 TEST(FileUrl, PathsRoundTripThroughPercentEncoding) {
     EXPECT_TRUE(IsFileUrl("FILE:///a"));
     EXPECT_FALSE(IsFileUrl("http://a/b"));
@@ -215,6 +298,11 @@ TEST(FileUrl, PathsRoundTripThroughPercentEncoding) {
     EXPECT_EQ(FileUrlToPath("file:///tmp/a%20b%25.jpg"), "/tmp/a b%.jpg");
     EXPECT_EQ(FileUrlToPath("file://localhost/tmp/x"), "/tmp/x");
     EXPECT_EQ(FileUrlToPath("file:///tmp/bad%2"), "/tmp/bad%2");
+    EXPECT_EQ(FileUrlToPath("file:///tmp/a..b/..c"), "/tmp/a..b/..c") << "only whole segments count";
+    // A relative path becomes the absolute, canonical address of the same file.
+    const auto cwd = std::filesystem::current_path();
+    EXPECT_EQ(PathToFileUrl("pic.jpg"), PathToFileUrl((cwd / "pic.jpg").string()));
+    EXPECT_EQ(FileUrlToPath(PathToFileUrl("./a/../pic.jpg")), (cwd / "pic.jpg").string());
 }
 
 TEST(HttpStatusLine, UsesStandardPhrasesAndFallsBackToTheSentOne) {

@@ -1,13 +1,18 @@
 #include "engine/core/Log.h"
+#include "engine/files/DamagedCopies.h"
 #include "engine/prefs/AtomicFile.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using Engine::PrefsStore;
 using TestSupport::LogCapture;
@@ -122,16 +127,19 @@ TEST(PrefsStore, InterruptedSaveKeepsThePreviousFile) {
     EXPECT_EQ(PrefsStore(file).GetInt("UserCoins"), 104);
 }
 
-TEST(PrefsStore, DamagedFilesStartFromDefaultsAndAreKeptAside) {
+// A damaged file is copied aside and what could be read is on disk at once: a kill before the
+// next save loses nothing that was readable.
+TEST(PrefsStore, DamagedFilesAreKeptAsideAndTheReadableEntriesSavedAtOnce) {
     struct Case {
         const char* name;
-        const char* content;
+        std::string content;
         int expectedCoins; // what survives
     };
     const Case cases[] = {
         {"half written", "{\"ints\": {\"UserCoins\": 5", 0},
         {"not JSON", "\x01\x02garbage", 0},
         {"JSON but not an object", "[1,2,3]", 0},
+        {"nested far too deep", "{\"ints\": {\"UserCoins\": 7}, \"x\": " + std::string(100000, '[') + "}", 0},
         {"one entry of the wrong type", R"({"ints":{"UserCoins":7,"Bad":"x"},"strings":{"s":3}})", 7},
         {"int out of range", R"({"ints":{"UserCoins":7,"Big":99999999999}})", 7},
         {"float out of range", R"({"ints":{"UserCoins":7},"floats":{"Big":1e300}})", 7},
@@ -142,17 +150,89 @@ TEST(PrefsStore, DamagedFilesStartFromDefaultsAndAreKeptAside) {
         LogCapture log;
         const std::string file = folder.File("prefs.json");
         TempFolder::Write(file, c.content);
-        PrefsStore prefs(file);
-        EXPECT_EQ(prefs.GetInt("UserCoins"), c.expectedCoins);
+        {
+            PrefsStore prefs(file);
+            EXPECT_EQ(prefs.GetInt("UserCoins"), c.expectedCoins);
+            EXPECT_FALSE(prefs.IsDirty()) << "the readable entries are saved at once";
+        } // no save of our own: as if the game were killed here
         ASSERT_EQ(log.errors.size(), 1u);
-        EXPECT_NE(log.errors[0].find("kept it as"), std::string::npos) << log.errors[0];
-        auto files = FilesIn(folder.Path());
-        ASSERT_EQ(files.size(), 1u);
-        EXPECT_EQ(files[0].rfind("prefs.json.corrupt-", 0), 0u);
-        EXPECT_EQ(TempFolder::Read(folder.File(files[0])), c.content) << "the damaged file is kept unchanged";
-        ASSERT_TRUE(prefs.Save());
-        EXPECT_EQ(PrefsStore(file).GetInt("UserCoins"), c.expectedCoins);
+        const auto copies = Engine::Files::DamagedCopies(file);
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_NE(log.errors[0].find("kept it as " + copies[0]), std::string::npos) << log.errors[0];
+        EXPECT_EQ(TempFolder::Read(copies[0]), c.content) << "the damaged file is kept unchanged";
+        PrefsStore again(file);
+        EXPECT_EQ(again.GetInt("UserCoins"), c.expectedCoins);
+        EXPECT_EQ(log.errors.size(), 1u) << "the file on disk is whole again";
     }
+}
+
+// A file that is there but cannot be read is never replaced: the run goes on with defaults and
+// stores nothing, which the log says once. Reading a pipe does not hang.
+TEST(PrefsStore, AFileThatCannotBeReadIsLeftInPlaceAndNeverOverwritten) {
+    const std::pair<const char*, std::function<void(const std::string&)>> cases[] = {
+        {"a folder", [](const std::string& path) { std::filesystem::create_directories(path + "/inside"); }},
+        {"a pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        TempFolder folder;
+        LogCapture log;
+        const std::string file = folder.File("prefs.json");
+        make(file);
+        PrefsStore prefs(file);
+        EXPECT_EQ(prefs.GetInt("UserCoins", 11), 11);
+        prefs.SetInt("UserCoins", 50);
+        EXPECT_FALSE(prefs.Save());
+        prefs.SetInt("UserCoins", 60);
+        EXPECT_FALSE(prefs.Save());
+        ASSERT_EQ(log.errors.size(), 1u);
+        EXPECT_NE(log.errors[0].find("this run's changes cannot be stored"), std::string::npos)
+            << log.errors[0];
+        EXPECT_FALSE(std::filesystem::is_regular_file(file)) << "what was there is still there";
+        EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"prefs.json"});
+    }
+}
+
+TEST(PrefsStore, TextThatIsNotUtf8IsRefusedAndTheFileStaysReadable) {
+    TempFolder folder;
+    LogCapture log;
+    const std::string file = folder.File("prefs.json");
+    PrefsStore prefs(file);
+    prefs.SetString("PlayerName", "Zoë");
+    prefs.SetString("PlayerName", "Zo\xEB");      // Latin-1, not UTF-8
+    prefs.SetString("ab_group", "sort:\xC0\xAF"); // an overlong form
+    prefs.SetInt(std::string("key\xFF"), 1);      // keys too
+    EXPECT_EQ(log.errors.size(), 3u);
+    EXPECT_EQ(prefs.GetString("PlayerName"), "Zoë");
+    EXPECT_FALSE(prefs.HasKey("ab_group"));
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_EQ(PrefsStore(file).GetString("PlayerName"), "Zoë");
+    EXPECT_EQ(log.errors.size(), 3u);
+}
+
+// Past the process's file-size limit a save fails like any other failed write, instead of the
+// signal ending the program.
+TEST(PrefsStoreDeathTest, SavingPastTheFileSizeLimitFailsAndKeepsTheOldFile) {
+    TempFolder folder;
+    const std::string file = folder.File("prefs.json");
+    {
+        PrefsStore prefs(file);
+        prefs.SetString("LastAppVer", "0.1.0");
+        ASSERT_TRUE(prefs.Save());
+    }
+    const std::string before = TempFolder::Read(file);
+    auto saveBigUnderALimit = [&file] {
+        Engine::Debug::SetQuiet(true);
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = 4096;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        PrefsStore prefs(file);
+        prefs.SetString("Big", std::string(10000, 'x'));
+        ::_exit(prefs.Save() ? 1 : 0); // no static destructors: the parent's threads are not here
+    };
+    EXPECT_EXIT(saveBigUnderALimit(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(TempFolder::Read(file), before);
+    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"prefs.json"}) << "no temporary file left";
 }
 
 TEST(PlayerPrefs, ReadsTheDataFolderAgainAfterARestart) {

@@ -110,7 +110,7 @@ TEST_F(TemplateTest, BadTemplatesGiveANamedErrorAndNoTree) {
         {R"({"name": "X", "children": [{"name": "C", "active": "yes"}]})", "'active' is not true or false"},
         {R"({"name": "X", "active": 1})", "'active' is not true or false"},
         {R"({"name": "X", "components": [{"type": 3}]})", "'type' is not a text"},
-        {deep, "nested more than 100 levels deep"},
+        {deep, "nested deeper than 128 levels"},
     };
     for (const auto& c : cases) {
         errors.clear();

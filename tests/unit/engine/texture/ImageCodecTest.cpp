@@ -82,6 +82,72 @@ TEST(ImageCodec, BrokenInputFailsCleanlyAndLeavesTextureAsItWas) {
     }
 }
 
+namespace {
+
+// A small JPEG whose frame header declares another size (and, when asked, progressive coding).
+std::vector<uint8_t> JpegDeclaring(int width, int height, bool progressive) {
+    auto jpg = ImageCodec::EncodeJpeg(16, 8, TextureFormat::RGB24, TwoBands(3));
+    for (size_t i = 2; i + 8 < jpg.size(); ++i) {
+        if (jpg[i] != 0xFF || jpg[i + 1] != 0xC0) continue; // the baseline frame header
+        if (progressive) jpg[i + 1] = 0xC2;
+        jpg[i + 5] = uint8_t(height >> 8), jpg[i + 6] = uint8_t(height);
+        jpg[i + 7] = uint8_t(width >> 8), jpg[i + 8] = uint8_t(width);
+        break;
+    }
+    return jpg;
+}
+
+uint32_t Crc32(const uint8_t* data, size_t size) {
+    uint32_t crc = 0xFFFFFFFF;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+// A small PNG whose image header declares another size (its checksum made to match).
+std::vector<uint8_t> PngDeclaring(uint32_t width, uint32_t height) {
+    auto png = ImageCodec::EncodePng(16, 8, TextureFormat::RGBA32, TwoBands(4));
+    // Signature (8), length (4), "IHDR" (4), 13 bytes from width and height on, then the CRC of
+    // type and data.
+    auto put = [&](size_t at, uint32_t v) {
+        for (int k = 0; k < 4; ++k)
+            png[at + k] = uint8_t(v >> (24 - 8 * k));
+    };
+    put(16, width);
+    put(20, height);
+    put(29, Crc32(png.data() + 12, 17));
+    return png;
+}
+
+} // namespace
+
+// A picture's declared size is checked right after its header, before the decoder takes any
+// memory for its pixels.
+TEST(ImageCodec, PicturesLargerThanTheLimitAreRefusedAtTheirHeader) {
+    EXPECT_TRUE(ImageCodec::Decode(PngDeclaring(16, 8))) << "the patched header itself is sound";
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* error;
+    } cases[] = {
+        {"progressive JPEG 60000 x 60000", JpegDeclaring(60000, 60000, true),
+         "JPEG: unsupported size 60000 x 60000"},
+        {"JPEG 16000 x 16000", JpegDeclaring(16000, 16000, false), "JPEG: unsupported size 16000 x 16000"},
+        {"JPEG wider than a side may be", JpegDeclaring(ImageCodec::MaxSide + 1, 8, false),
+         "unsupported size"},
+        {"PNG 16000 x 16000", PngDeclaring(16000, 16000), "PNG: unsupported size 16000 x 16000"},
+        {"PNG over the pixel count", PngDeclaring(8000, 2200), "PNG: unsupported size 8000 x 2200"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ImageCodec::Decode(c.bytes, &error)) << c.name;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+    }
+}
+
 TEST(Texture2D, MipChainSizesAndApplyDownsamples) {
     Texture2D tex(8, 4, TextureFormat::RGBA32, true);
     EXPECT_EQ(tex.mipmapCount(), 4); // 8x4, 4x2, 2x1, 1x1

@@ -1,8 +1,12 @@
 #include "player/models/InventoryModel.h"
+#include "common/filecache/Base64.h"
 #include "common/filecache/KestrimFileCacheModule.h"
 #include "content/records/PuzzlesPackItemModel.h"
+#include "engine/files/DamagedCopies.h"
+#include "engine/prefs/AtomicFile.h"
 #include "support/PlayerFixture.h"
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 using Kestrim::Pazzim::Core::Models::InventoryItem;
@@ -17,7 +21,7 @@ namespace {
 class InventoryTest : public PlayerFixture {
 protected:
     static std::string SavedText() {
-        std::optional<std::string> text;
+        std::optional<std::string> text; // throws when the file is damaged
         KestrimFileCacheModule::LoadFromLocalCache(InventoryModel::InventoryLocalKey, text);
         return text.value_or("<none>");
     }
@@ -106,47 +110,75 @@ TEST_F(InventoryTest, EqualityRules) {
     EXPECT_TRUE(item.Equals(InventoryItem::InventoryPuzzlesPackItem(4)));
 }
 
-TEST_F(InventoryTest, DamagedFilesGiveAnEmptyInventoryAndAreKept) {
+// Each damaged file is kept aside byte for byte before anything can replace it, and what could
+// be read is loaded; a save afterwards never touches the copy.
+TEST_F(InventoryTest, DamagedFilesAreKeptAsideBeforeTheNextSave) {
+    auto base64 = [](const std::string& text) { return Tamrook::Cache::Base64::Encode(text) + "\n"; };
     struct Case {
         const char* name;
-        std::string text;
+        std::string file; // the raw bytes of InventoryData.dat
         size_t items;
     };
     const Case cases[] = {
-        {"missing", "", 0},
-        {"not JSON", "{\"inventory\": [", 0},
-        {"no inventory list", R"({"inventory": 5})", 0},
-        {"a bad record among good ones", R"({"inventory":[{"id":"x","type":2},{"id":6,"type":2}]})", 1},
+        {"not JSON", base64("{\"inventory\": ["), 0},
+        {"no inventory list", base64(R"({"inventory": 5})"), 0},
+        {"a bad record among good ones", base64(R"({"inventory":[{"id":"x","type":2},{"id":6,"type":2}]})"),
+         1},
         {"nested far too deep",
-         "{\"inventory\": " + std::string(100000, '[') + std::string(100000, ']') + "}", 0},
+         base64("{\"inventory\": " + std::string(100000, '[') + std::string(100000, ']') + "}"), 0},
+        {"not Base64", "eyJpbnZlbnRvcnkiOltdfQ==%\n", 0},
+        {"Base64 of bytes that are not UTF-8", "//4=\n", 0},
     };
+    const std::string path = KestrimFileCacheModule::FilePath(InventoryModel::InventoryLocalKey);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        KestrimFileCacheModule::RemoveData(InventoryModel::DamagedCopyKey);
-        KestrimFileCacheModule::RemoveData(InventoryModel::InventoryLocalKey);
-        if (!c.text.empty())
-            KestrimFileCacheModule::SaveToLocalCache(InventoryModel::InventoryLocalKey, c.text);
+        for (const auto& copy : Engine::Files::DamagedCopies(path))
+            std::filesystem::remove(copy);
+        TestSupport::TempFolder::Write(path, c.file);
         errors.clear();
         InventoryModel inventory;
         EXPECT_NO_THROW(inventory.Load());
         EXPECT_EQ(inventory.Items().size(), c.items);
-        if (c.text.empty()) {
-            EXPECT_TRUE(errors.empty());
-            continue;
-        }
-        EXPECT_EQ(errors.size(), 1u);
-        std::optional<std::string> kept;
-        KestrimFileCacheModule::LoadFromLocalCache(InventoryModel::DamagedCopyKey, kept);
-        EXPECT_EQ(kept, c.text);
+        ASSERT_FALSE(errors.empty());
+        const auto copies = Engine::Files::DamagedCopies(path);
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_NE(errors.back().find(copies[0]), std::string::npos) << "the log names the copy";
+
+        inventory.AddItem(PuzzlesPackItemModel(40));
+        inventory.Save();
+        EXPECT_EQ(TestSupport::TempFolder::Read(copies[0]), c.file) << "the copy holds the file as it was";
+        InventoryModel reloaded;
+        reloaded.Load();
+        EXPECT_EQ(reloaded.Items().size(), c.items + 1) << "the save kept what was readable";
     }
-    // Files that are not Base64, or Base64 of bytes that are not UTF-8: the file cache reports
-    // them, the inventory starts empty.
-    for (const char* raw : {"%%% not base64\n", "//4=\n"}) {
-        TestSupport::TempFolder::Write(KestrimFileCacheModule::FilePath("InventoryData"), raw);
+}
+
+TEST_F(InventoryTest, AMissingOrEmptyFileIsNoDamage) {
+    const std::string path = KestrimFileCacheModule::FilePath(InventoryModel::InventoryLocalKey);
+    for (bool empty : {false, true}) {
+        if (empty) KestrimFileCacheModule::SaveToLocalCache(InventoryModel::InventoryLocalKey, "");
         InventoryModel inventory;
-        EXPECT_NO_THROW(inventory.Load());
+        inventory.Load();
         EXPECT_TRUE(inventory.Items().empty());
     }
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(Engine::Files::DamagedCopies(path).empty());
+}
+
+// When the damaged file cannot be copied, it is all there is: the run leaves it in place.
+TEST_F(InventoryTest, ADamagedFileThatCannotBeKeptAsideIsNeverOverwritten) {
+    const std::string path = KestrimFileCacheModule::FilePath(InventoryModel::InventoryLocalKey);
+    TestSupport::TempFolder::Write(path, "%%% not base64\n");
+    Engine::AtomicFile::SetFailureHook(
+        [](Engine::AtomicFile::Step s) { return s == Engine::AtomicFile::Step::Write; });
+    InventoryModel inventory;
+    inventory.Load();
+    Engine::AtomicFile::SetFailureHook({});
+    inventory.AddItem(PuzzlesPackItemModel(3));
+    inventory.Save();
+    EXPECT_EQ(TestSupport::TempFolder::Read(path), "%%% not base64\n");
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find("cannot be saved"), std::string::npos) << errors[0];
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "common/Constants.h"
+#include "common/filecache/Base64.h"
 #include "common/filecache/KestrimFileCacheModule.h"
 #include "common/thirdparty/CrashReporting.h"
 #include "common/thirdparty/ThirdPartyFlags.h"
@@ -178,12 +179,24 @@ TEST_F(AnalyticsTest, CachedLevelFinishIsSentOnceOrKept) {
     AnalyticsUtil::SendLevelFinishCachedEvent();
     EXPECT_TRUE(primary->events.empty()) << "nothing cached";
 
-    KestrimFileCacheModule::SaveToLocalCache("LastFinishEvent", "{\"result\": \"leave\", \"level\": 3");
-    AnalyticsUtil::SendLevelFinishCachedEvent();
-    EXPECT_TRUE(primary->events.empty());
-    EXPECT_TRUE(KestrimFileCacheModule::SaveIsExist("LastFinishEvent"))
-        << "unreadable text stays for the next start";
-    EXPECT_EQ(errors.size(), 1u);
+    const std::string file = KestrimFileCacheModule::FilePath("LastFinishEvent");
+    const auto base64 = [](const std::string& text) { return Tamrook::Cache::Base64::Encode(text) + "\n"; };
+    const std::pair<const char*, std::string> unreadable[] = {
+        {"cut short", base64("{\"result\": \"leave\", \"level\": 3")},
+        {"not a map", base64("[1, 2]")},
+        {"100,000 levels deep",
+         base64("{\"result\": " + std::string(100000, '[') + std::string(100000, ']') + "}")},
+        {"not Base64", "{\"result\": \"leave\"}\n"},
+    };
+    for (const auto& [name, content] : unreadable) {
+        SCOPED_TRACE(name);
+        errors.clear();
+        TestSupport::TempFolder::Write(file, content);
+        AnalyticsUtil::SendLevelFinishCachedEvent();
+        EXPECT_TRUE(primary->events.empty());
+        EXPECT_EQ(TestSupport::TempFolder::Read(file), content) << "unreadable text stays for the next start";
+        EXPECT_EQ(errors.size(), 1u);
+    }
 
     KestrimFileCacheModule::SaveToLocalCache("LastFinishEvent", R"({"result": "leave", "level": 3})");
     AnalyticsUtil::SendLevelFinishCachedEvent();
@@ -192,6 +205,21 @@ TEST_F(AnalyticsTest, CachedLevelFinishIsSentOnceOrKept) {
     EXPECT_EQ(primary->events[0].second.rfind(R"({"result":"leave","level":"3",)", 0), 0u);
     EXPECT_EQ(primary->flushes, 1);
     EXPECT_FALSE(KestrimFileCacheModule::SaveIsExist("LastFinishEvent"));
+}
+
+TEST_F(AnalyticsTest, TheCallersMapIsExtendedWithTheCommonParameters) {
+    PlayerPrefs::SetInt(Constants::PuzzleStart, 6);
+    Parameters parameters = {{"level_name", "pp0p3"}, {"level_completed_count", 1}};
+    AnalyticsUtil::SendEvent("level_finish", parameters);
+    EXPECT_EQ(parameters["level_name"], "pp0p3");
+    EXPECT_EQ(parameters["level_completed_count"], 1) << "the caller's own value stays";
+    EXPECT_EQ(parameters["level_count"], 6);
+    EXPECT_EQ(parameters["content_build"], "none");
+    EXPECT_EQ(parameters["days.in.game"], 3) << "the names as added, before normalising";
+    Parameters absent; // null: starts an empty map
+    AnalyticsUtil::SendEvent("open_tab", absent);
+    EXPECT_TRUE(absent.is_object());
+    EXPECT_TRUE(absent.contains("playtime"));
 }
 
 TEST_F(AnalyticsTest, LocalServicesWriteJsonLines) {
