@@ -1,5 +1,6 @@
 // Engine frame cost: a frame with 2,000 view objects and 500 running tweens, and 10,000 live
 // routines advanced by one frame. Headless back end, no drawing.
+#include "engine/Init.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -22,7 +23,7 @@ void Setup() {
     Tweens::KillAll();
     Time::Reset();
     Time::SetFixedStep(1.f / 60.f);
-    Loop::SetBackend(Platform::CreateHeadless(540, 960));
+    Init(Platform::CreateHeadless(540, 960));
 }
 
 // range(0): 1 draws through the headless back end (an empty 540 x 960 frame), 0 runs the frame

@@ -3,18 +3,17 @@
 // rules every frame, and the frame is drawn. Reports the median and 99th percentile CPU time, also
 // without any drawing, and the frame of the picture alone for comparison.
 #include "FieldBench.h"
+#include "app/RegisterGame.h"
 #include "content/records/PuzzleItemModel.h"
+#include "engine/Init.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/Widgets.h"
 #include "gameplay/FieldScene.h"
 #include "gameplay/PuzzlePiece.h"
-#include "gameplay/RegisterGameplayComponents.h"
 #include "gameplay/StandardGameRules.h"
 #include "gameplay/solver/FieldSolver.h"
 #include "platform/Backends.h"
@@ -37,15 +36,10 @@ void Report(benchmark::State& state, std::vector<double> times) {
 }
 
 void BM_DragOnLargestLayout(benchmark::State& state) {
-    Engine::UI::RegisterWidgets();
-    G::RegisterGameplayComponents();
     Engine::Time::SetFixedStep(1.f / 60.f);
     // Argument 1: drawn in the headless back end; 0: no back end (the game's own work per frame).
-    if (state.range(0))
-        Engine::Loop::SetBackend(Engine::Platform::CreateHeadless(540, 960));
-    else
-        Engine::Loop::SetBackend(nullptr);
-    Engine::UI::EventSystem::Install();
+    Engine::Init(state.range(0) ? Engine::Platform::CreateHeadless(540, 960) : nullptr);
+    Kestrim::Pazzim::RegisterGame();
     FieldBench::UseScratchPlayer();
     const Engine::TexturePtr picture = Picture();
 
@@ -92,9 +86,9 @@ BENCHMARK(BM_DragOnLargestLayout)
 
 // The floor for comparison: the same scene with only the picture drawn, no field.
 void BM_PictureOnlyFrame(benchmark::State& state) {
-    Engine::UI::RegisterWidgets();
     Engine::Time::SetFixedStep(1.f / 60.f);
-    Engine::Loop::SetBackend(Engine::Platform::CreateHeadless(540, 960));
+    Engine::Init(Engine::Platform::CreateHeadless(540, 960));
+    Kestrim::Pazzim::RegisterGame();
     G::FieldScene scene = G::CreateFieldScene(40);
     G::SetPicture(scene, Picture());
     std::vector<double> times;

@@ -2,16 +2,16 @@
 // the field (layout, piece looks, masks, shuffle), without the half-second wait that follows.
 // No back end, so the canvas is at its reference size and the looks at full resolution.
 #include "FieldBench.h"
+#include "app/RegisterGame.h"
 #include "content/records/PuzzleItemModel.h"
+#include "engine/Init.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
-#include "engine/ui/Widgets.h"
 #include "gameplay/FieldScene.h"
 #include "gameplay/GameplayInterface.h"
-#include "gameplay/RegisterGameplayComponents.h"
 #include "gameplay/StandardGameRules.h"
 
 #include <benchmark/benchmark.h>
@@ -24,10 +24,9 @@ using FieldBench::Picture;
 using FieldBench::ThreadSeconds;
 
 void BM_GenerateLargestLayout(benchmark::State& state) {
-    Engine::UI::RegisterWidgets();
-    G::RegisterGameplayComponents();
     Engine::Time::SetFixedStep(1.f / 60.f);
-    Engine::Loop::SetBackend(nullptr);
+    Engine::Init(nullptr);
+    Kestrim::Pazzim::RegisterGame();
     FieldBench::UseScratchPlayer();
     const Engine::TexturePtr picture = Picture();
     Kestrim::Pazzim::Models::PuzzleItemModel level;

@@ -1,7 +1,7 @@
 // Costs of the settings layer's hot paths: a coin write (set + atomic save of the preferences
 // file), an analytics event through the common-parameter road, and an inventory save and load.
-#include "app/Constants.h"
-#include "app/utils/DateTexts.h"
+#include "common/Constants.h"
+#include "common/utils/DateTexts.h"
 #include "content/records/PuzzlesPackItemModel.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"

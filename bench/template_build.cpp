@@ -1,10 +1,10 @@
 // View templates: parsing a popup-sized document, and building its tree (200 objects with rects,
 // images and layout components), as opening a popup does.
+#include "engine/Init.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/resources/Template.h"
-#include "engine/ui/Widgets.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,7 +40,7 @@ BENCHMARK(BM_TemplateParse);
 
 void BM_TemplateInstantiate(benchmark::State& state) {
     Engine::Debug::SetQuiet(true);
-    Engine::UI::RegisterWidgets();
+    Engine::Init(nullptr);
     const auto popup = Engine::Template::Parse(Popup(), "popup.json");
     const bool destroyToo = state.range(0) == 1;
     for (auto _ : state) {

@@ -1,6 +1,7 @@
 // Frame cost of a UI scene of 300 images and 60 labels: whole frames in the headless target at
 // the phone reference size and in a window (when a display is there), the draw-list build on
 // its own, and labels with cached layouts against labels whose text changes every frame.
+#include "engine/Init.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -69,7 +70,7 @@ void Frames(benchmark::State& state) {
 void BM_HeadlessFramePhoneReference(benchmark::State& state) {
     Time::SetFixedStep(1.f / 60);
     Loop::SetReferenceResolution({1080, 1920});
-    Loop::SetBackend(Platform::CreateHeadless(1080, 1920));
+    Init(Platform::CreateHeadless(1080, 1920));
     Frames(state);
 }
 BENCHMARK(BM_HeadlessFramePhoneReference)->Unit(benchmark::kMillisecond);
@@ -88,15 +89,15 @@ void BM_WindowFrame(benchmark::State& state) {
         state.SkipWithError("no window");
         return;
     }
-    Loop::SetBackend(std::move(window));
+    Init(std::move(window));
     Frames(state);
-    Loop::SetBackend(Platform::CreateHeadless(540, 960));
+    Init(Platform::CreateHeadless(540, 960));
 }
 BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMillisecond);
 
 // Collecting the tree and building the draw list, without drawing.
 void BM_BuildDrawList(benchmark::State& state) {
-    Loop::SetBackend(Platform::CreateHeadless(1080, 1920));
+    Init(Platform::CreateHeadless(1080, 1920));
     BuildScene();
     Loop::Step();
     Render::DrawList list;
@@ -111,7 +112,7 @@ BENCHMARK(BM_BuildDrawList)->Unit(benchmark::kMicrosecond);
 
 // The 60 labels' share of the draw list: cached layouts (argument 0) or new text every frame (1).
 void BM_Labels(benchmark::State& state) {
-    Loop::SetBackend(Platform::CreateHeadless(1080, 1920));
+    Init(Platform::CreateHeadless(1080, 1920));
     auto texts = BuildScene();
     Loop::Step();
     const bool changing = state.range(0) != 0;

@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev
-  libjpeg62-turbo-dev libpng-dev zlib1g-dev
+  libjpeg62-turbo-dev libpng-dev zlib1g-dev libicu-dev iso-codes
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth curl
   fonts-comfortaa fonts-font-awesome fonts-wqy-microhei fonts-dejavu-core

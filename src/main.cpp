@@ -1,6 +1,7 @@
-// Command line, back-end choice and the start of the game.
+// The entry point: the command line describes the run, start-up carries it out.
 #include "app/CommandLine.h"
+#include "app/Startup.h"
 
 int main(int argc, char** argv) {
-    return Kestrim::Pazzim::RunFromCommandLine(argc, argv);
+    return Kestrim::Pazzim::Start(Kestrim::Pazzim::ParseCommandLine(argc, argv));
 }

@@ -1,32 +1,14 @@
 #include "app/CommandLine.h"
 
-#include "app/GameStartup.h"
-#include "engine/core/Application.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
 #include "engine/device/Device.h"
 #include "engine/device/DeviceOptions.h"
-#include "engine/driver/Driver.h"
-#include "engine/resources/Resources.h"
-#include "engine/resources/Template.h"
-#include "platform/Backends.h"
 
+#include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <map>
+#include <optional>
 
 namespace Kestrim::Pazzim {
 namespace {
-std::vector<ExtraOption>& Extras() {
-    static std::vector<ExtraOption> extras;
-    return extras;
-}
-std::map<std::string, Mode>& Modes() {
-    static std::map<std::string, Mode> modes;
-    return modes;
-}
 
 const char* kUsage = R"(Usage: quiltra [options]
   --headless             no window: off-screen drawing and virtual time
@@ -42,29 +24,70 @@ const char* kUsage = R"(Usage: quiltra [options]
   --content-url URL      base address of the picture server (default: the bundled content)
   --template PATH        show one view template (a resource path or a .json file)
   --help                 this text
+Development entry (one field in a bare scene):
+  --field NAME           play the layout NAME (the names are listed below)
+  --picture FILE_OR_URL  the picture: a JPEG or PNG file, or an http(s):// or file:// address
+  --lives                a lives puzzle (three hearts; the run fails when they are gone)
+  --first-level          play as the very first level
+  --autoplay             the solver plays through pointer drags; ends after the win
+  --wrong-moves N        wrong trades the solver makes first
+  --mid-screenshot FILE  PNG after --mid-drags drags of the solver
+  --mid-drags N          drags before the mid-game screenshot (default 3)
+  With --screenshot the field is saved after the win (--autoplay) or after --frames N (120).
 )";
 
-bool ParseSize(const std::string& text, int& w, int& h) {
-    return std::sscanf(text.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 8192 && h <= 8192;
+std::optional<int> ParseInt(const std::string& text, int lo, int hi) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < lo || value > hi)
+        return std::nullopt;
+    return value;
 }
 
-// Parses our options; returns an error text, empty when all is well.
-std::string Parse(const std::vector<std::string>& args, LaunchOptions& o, bool& help) {
+bool ParseSize(const std::string& text, int& w, int& h) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    const auto width = ParseInt(text.substr(0, x), 1, 8192), height = ParseInt(text.substr(x + 1), 1, 8192);
+    if (!width || !height) return false;
+    w = *width;
+    h = *height;
+    return true;
+}
+
+// Reads our options (the device profile's are already taken out) into `c`.
+void Parse(const std::vector<std::string>& args, CommandLine& c) {
+    RunDescription& o = c.run;
+    bool sizeGiven = false, fieldOptionGiven = false;
     for (size_t i = 1; i < args.size(); ++i) {
         std::string a = args[i], value;
+        bool hasInlineValue = false;
         if (auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
             value = a.substr(eq + 1);
             a = a.substr(0, eq);
+            hasInlineValue = true;
         }
-        auto next = [&](std::string& out) {
-            if (!value.empty()) return out = value, true;
-            if (i + 1 >= args.size()) return false;
+        // The option's value, after '=' or as the next argument; false (an error noted) when none.
+        auto next = [&](std::string& out, const char* what) {
+            if (hasInlineValue) return out = value, true;
+            if (i + 1 >= args.size()) {
+                c.errors.push_back(a + " needs " + what);
+                return false;
+            }
             out = args[++i];
             return true;
         };
+        auto number = [&](int& out, int lo, int hi) {
+            std::string text;
+            if (!next(text, "a number")) return;
+            if (auto n = ParseInt(text, lo, hi))
+                out = *n;
+            else
+                c.errors.push_back(a + " takes a whole number from " + std::to_string(lo) + " to " +
+                                   std::to_string(hi) + ", not '" + text + "'");
+        };
         std::string v;
         if (a == "--help" || a == "-h")
-            help = true;
+            c.help = true;
         else if (a == "--headless")
             o.headless = true;
         else if (a == "--driver")
@@ -74,147 +97,67 @@ std::string Parse(const std::vector<std::string>& args, LaunchOptions& o, bool& 
         else if (a == "--tablet")
             o.tablet = true;
         else if (a == "--driver-script") {
-            if (!next(o.driverScript)) return a + " needs a file";
-            o.driver = true;
+            if (next(o.driverScript, "a file")) o.driver = true;
         } else if (a == "--size") {
-            if (!next(v) || !ParseSize(v, o.width, o.height)) return "--size takes WxH, e.g. 540x960";
-            o.sizeGiven = true;
-        } else if (a == "--screenshot") {
-            if (!next(o.screenshot)) return a + " needs a file";
-        } else if (a == "--frames") {
-            if (!next(v)) return a + " needs a number";
-            try {
-                o.frames = std::stoi(v);
-            } catch (const std::exception&) {
-                return "--frames takes a number";
-            }
-        } else if (a == "--data") {
-            if (!next(o.dataDir)) return a + " needs a folder";
-        } else if (a == "--user-data") {
-            if (!next(o.userDataDir)) return a + " needs a folder";
-        } else if (a == "--content-url") {
-            if (!next(o.contentUrl)) return a + " needs an address";
-        } else if (a == "--template") {
-            if (!next(o.templatePath)) return a + " needs a path";
-        } else {
-            bool known = false;
-            for (const auto& extra : Extras()) {
-                if (a != "--" + extra.name) continue;
-                known = true;
-                if (extra.takesValue) {
-                    if (!next(v)) return a + " needs a value";
-                    o.extra.emplace_back(extra.name, v);
-                } else {
-                    o.extra.emplace_back(extra.name, "1");
-                }
-            }
-            if (!known) return "unknown option " + args[i];
-        }
+            if (next(v, "WxH") && !ParseSize(v, o.width, o.height))
+                c.errors.push_back("--size takes WxH, e.g. 540x960");
+            sizeGiven = true;
+        } else if (a == "--screenshot")
+            next(o.screenshot, "a file");
+        else if (a == "--frames")
+            number(o.frames, 0, 1000000);
+        else if (a == "--data")
+            next(o.dataDir, "a folder");
+        else if (a == "--user-data")
+            next(o.userDataDir, "a folder");
+        else if (a == "--content-url")
+            next(o.contentUrl, "an address");
+        else if (a == "--template") {
+            if (next(o.templatePath, "a path")) o.mode = RunDescription::Mode::Template;
+        } else if (a == "--field") {
+            if (next(o.field.field, "a layout name")) o.mode = RunDescription::Mode::Field;
+        } else if (a == "--picture") {
+            next(o.field.picture, "a file or an address");
+            fieldOptionGiven = true;
+        } else if (a == "--lives")
+            o.field.lives = fieldOptionGiven = true;
+        else if (a == "--first-level")
+            o.field.firstLevel = fieldOptionGiven = true;
+        else if (a == "--autoplay")
+            o.field.autoplay = fieldOptionGiven = true;
+        else if (a == "--wrong-moves") {
+            number(o.field.wrongMoves, 0, 1000);
+            fieldOptionGiven = true;
+        } else if (a == "--mid-screenshot") {
+            next(o.field.midScreenshot, "a file");
+            fieldOptionGiven = true;
+        } else if (a == "--mid-drags") {
+            number(o.field.midDrags, 0, 100000);
+            fieldOptionGiven = true;
+        } else
+            c.errors.push_back("unknown option " + args[i]);
     }
-    if (o.tablet && !o.sizeGiven) o.width = 768, o.height = 1024;
-    return "";
-}
-
-// Shows one template over an otherwise empty scene.
-void ShowTemplate(const std::string& path) {
-    Engine::TemplatePtr t;
-    if (path.size() > 5 && path.substr(path.size() - 5) == ".json") {
-        std::ifstream in(path);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        t = in ? Engine::Template::Parse(text, path) : nullptr;
-        if (!in) Engine::Debug::LogError("Cannot read template " + path);
-    } else {
-        t = Engine::Resources::LoadTemplate(path);
-    }
-    if (t) t->Instantiate();
-}
-// Runs what the options ask for on the back end already set up.
-int RunSelected(const LaunchOptions& options) {
-    for (const auto& [trigger, mode] : Modes())
-        if (options.Flag(trigger)) return mode(options);
-
-    if (!options.templatePath.empty())
-        ShowTemplate(options.templatePath);
-    else
-        StartGame(options);
-
-    if (!options.screenshot.empty()) {
-        const int frames = std::max(1, options.frames);
-        for (int i = 0; i < frames && !Engine::Application::QuitRequested(); ++i)
-            Engine::Loop::Step();
-        const bool saved = Engine::Loop::backend()->Screenshot(options.screenshot);
-        Engine::Loop::RunQuitHooks();
-        if (!saved) std::fprintf(stderr, "quiltra: cannot write %s\n", options.screenshot.c_str());
-        return saved ? 0 : 1;
-    }
-    if (options.driver) {
-        if (options.driverScript.empty()) return Engine::Driver::Run(std::cin, std::cout, options.echo);
-        std::ifstream script(options.driverScript);
-        if (!script) {
-            std::fprintf(stderr, "quiltra: cannot read %s\n", options.driverScript.c_str());
-            return 2;
-        }
-        return Engine::Driver::Run(script, std::cout, options.echo);
-    }
-    return Engine::Loop::Run();
+    if (o.tablet && !sizeGiven) o.width = 768, o.height = 1024;
+    if (o.mode == RunDescription::Mode::Field && o.field.picture.empty())
+        c.errors.push_back("--field needs --picture FILE_OR_URL");
+    if (o.mode != RunDescription::Mode::Field && fieldOptionGiven)
+        c.errors.push_back("--picture, --lives, --first-level, --autoplay, --wrong-moves and --mid-... "
+                           "belong to the development entry: give --field NAME too");
 }
 
 } // namespace
 
-std::string LaunchOptions::Extra(const std::string& name) const {
-    for (const auto& [k, v] : extra)
-        if (k == name) return v;
-    return "";
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+    CommandLine c;
+    c.run.device = Engine::Device::Profile();
+    auto device = Engine::ParseDeviceOptions(argc, argv, c.run.device);
+    c.errors = std::move(device.errors);
+    Parse(device.rest, c);
+    return c;
 }
 
-void AddExtraOption(ExtraOption option) {
-    Extras().push_back(std::move(option));
-}
-void AddMode(const std::string& triggerOption, Mode mode) {
-    Modes()[triggerOption] = std::move(mode);
-}
-
-int RunFromCommandLine(int argc, char** argv) {
-    RegisterStartup();
-    auto device = Engine::ParseDeviceOptions(argc, argv, Engine::Device::Profile());
-    for (const auto& e : device.errors)
-        std::fprintf(stderr, "quiltra: %s\n", e.c_str());
-    LaunchOptions options;
-    bool help = false;
-    const std::string error = Parse(device.rest, options, help);
-    if (help) {
-        std::printf("%s", kUsage);
-        for (const auto& e : Extras())
-            std::printf("  --%-21s%s\n", (e.name + (e.takesValue ? " VALUE" : "")).c_str(), e.help.c_str());
-        std::printf("Device profile:\n%s", Engine::DeviceOptionsHelp().c_str());
-        return 0;
-    }
-    if (!error.empty() || !device.errors.empty()) {
-        if (!error.empty()) std::fprintf(stderr, "quiltra: %s (see --help)\n", error.c_str());
-        return 2;
-    }
-
-    if (!options.dataDir.empty()) Engine::Application::SetStreamingAssetsPath(options.dataDir);
-    if (!options.userDataDir.empty()) Engine::Application::SetPersistentDataPath(options.userDataDir);
-    Engine::Debug::SetErrorLogFile(Engine::Application::persistentDataPath() + "/error.log");
-    ApplyLaunchOptions(options);
-
-    // Off-screen when asked, or when a window cannot be had (no display).
-    std::unique_ptr<Engine::Backend> backend;
-    if (!options.headless) {
-        backend = Engine::Platform::CreateWindowed({options.width, options.height});
-        if (!backend) Engine::Debug::LogWarning("No window could be opened; running headless");
-    }
-    if (!backend) backend = Engine::Platform::CreateHeadless(options.width, options.height);
-    Engine::Application::SetHeadless(backend->headless());
-    Engine::Loop::SetReferenceResolution(options.tablet ? Engine::Vector2(1536, 2048)
-                                                        : Engine::Vector2(1080, 1920));
-    Engine::Loop::SetBackend(std::move(backend));
-
-    const int code = RunSelected(options);
-    // The tree goes before the engine's statics, so no object outlives what it relies on.
-    Engine::SceneManager::DestroyAll();
-    return code;
+std::string UsageText() {
+    return kUsage + std::string("Device profile:\n") + Engine::DeviceOptionsHelp();
 }
 
 } // namespace Kestrim::Pazzim

@@ -1,33 +1,26 @@
 #include "app/DevField.h"
 
-#include "app/CommandLine.h"
+#include "app/DevPicture.h"
+#include "app/DriverSession.h"
+#include "app/FramePacer.h"
 #include "content/records/PlayerPosition.h"
 #include "content/records/PuzzleItemModel.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
-#include "engine/driver/Driver.h"
-#include "engine/files/Files.h"
-#include "engine/net/WebRequest.h"
 #include "engine/tween/Tween.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Widgets.h"
 #include "gameplay/FieldScene.h"
-#include "gameplay/RegisterGameplayComponents.h"
+#include "gameplay/GameplayServices.h"
 #include "gameplay/StandardGameRules.h"
+#include "gameplay/input/GameplayInputInterpreter.h"
 #include "gameplay/input/PieceTouchDetector.h"
 #include "gameplay/solver/AutoPlayer.h"
-#include "gameplay/solver/SolverCommands.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <iostream>
-#include <thread>
 
 namespace Kestrim::Pazzim {
 
@@ -35,43 +28,12 @@ namespace {
 using Gameplay::PieceTouchDetector;
 using Gameplay::StandardGameRules;
 
-constexpr int kFramesAfterWin = 90; // the lock bursts and the zoom have ended
+constexpr int kFramesAfterEnd = 90; // the lock bursts and the zoom have ended
+constexpr int kFramesToStart = 3600;
 constexpr Engine::Color kHeartOn{0.91f, 0.22f, 0.3f, 1}, kHeartOff{0.3f, 0.3f, 0.34f, 1};
 constexpr Engine::Color kWinFrame{0.98f, 0.8f, 0.3f, 1};
 
-bool IsAddress(const std::string& s) {
-    return s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0 || s.rfind("file://", 0) == 0;
-}
-
-// A picture from a file or an address; null (with the reason logged) when it cannot be had.
-Engine::TexturePtr LoadPicture(const std::string& source) {
-    if (!IsAddress(source)) {
-        std::string error;
-        const auto bytes = Engine::Files::ReadAllBytes(source, &error);
-        auto texture = std::make_shared<Engine::Texture2D>(1, 1);
-        if (!bytes || !texture->LoadImage(*bytes)) {
-            Engine::Debug::LogError("picture '" + source +
-                                    "' cannot be read: " + (bytes ? "not a JPEG or PNG" : error));
-            return nullptr;
-        }
-        return texture;
-    }
-    auto request = Engine::WebRequest::GetTexture(source);
-    request->timeout = 20;
-    request->SendWebRequest();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(25);
-    while (!request->isDone() && std::chrono::steady_clock::now() < end) {
-        Engine::Loop::Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    Engine::TexturePtr texture =
-        request->isDone() ? Engine::DownloadHandlerTexture::GetContent(*request) : nullptr;
-    if (!texture)
-        Engine::Debug::LogError("picture '" + source + "' cannot be downloaded: " + request->error());
-    return texture;
-}
-
-Engine::UI::Image* Plate(const char* name, Engine::GameObject* parent, Engine::Color color) {
+Engine::UI::Image* Plate(const std::string& name, Engine::GameObject* parent, Engine::Color color) {
     Engine::GameObject* o = Engine::GameObject::Create(name, parent);
     auto* image = o->AddComponent<Engine::UI::Image>();
     image->color = color;
@@ -80,11 +42,12 @@ Engine::UI::Image* Plate(const char* name, Engine::GameObject* parent, Engine::C
 }
 
 // What the gameplay screen will do around the field: mirror the rules' processing into the input
-// lock, show the hearts and the win.
+// lock, show the hearts and the win, and end the level when the hearts are gone.
 struct Surroundings {
     Gameplay::FieldScene scene;
     std::vector<Engine::UI::Image*> hearts;
     Engine::GameObject* winFrame = nullptr;
+    bool failed = false;
 
     void Build(bool lives) {
         winFrame = Plate("WinFrame", scene.root, kWinFrame)->gameObject();
@@ -94,7 +57,7 @@ struct Surroundings {
         winFrame->SetActive(false);
         if (!lives) return;
         for (int i = 0; i < 3; ++i) {
-            auto* heart = Plate("Heart", scene.root, kHeartOn);
+            auto* heart = Plate("Heart" + std::to_string(i), scene.root, kHeartOn);
             auto& t = heart->transform();
             t.anchorMin = t.anchorMax = {0.5f, 1};
             t.sizeDelta = {56, 56};
@@ -105,6 +68,15 @@ struct Surroundings {
     void Refresh(const StandardGameRules& rules) {
         for (size_t i = 0; i < hearts.size(); ++i)
             hearts[i]->color = static_cast<int>(i) < rules.heartsCount ? kHeartOn : kHeartOff;
+    }
+    // The level is lost: input stays locked for good. The interpreter's two-second safety reset
+    // (the swap rules' own behaviour) would release the lock, so it stops too, and so does the solver.
+    void Fail(Gameplay::Solver::AutoPlayer* player) {
+        failed = true;
+        PieceTouchDetector::LOCK = true;
+        if (scene.interpreter) scene.interpreter->SetEnabled(false);
+        if (player) player->SetEnabled(false);
+        std::fprintf(stderr, "quiltra: level failed, no hearts left\n");
     }
 };
 
@@ -128,20 +100,31 @@ struct SceneShutdown {
 };
 } // namespace
 
-int RunDevField(const DevFieldOptions& o) {
+std::string LayoutNamesText() {
+    std::string text, line;
+    for (const std::string& name : Gameplay::GameplayServices::Layouts()) {
+        if (!line.empty() && line.size() + name.size() > 90) {
+            text += line + "\n  ";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + name;
+    }
+    return text + line;
+}
+
+int RunDevField(const RunDescription& run) {
+    const DevFieldOptions& o = run.field;
+    const auto names = Gameplay::GameplayServices::Layouts();
+    if (std::find(names.begin(), names.end(), o.field) == names.end()) {
+        std::fprintf(stderr, "quiltra: --field: there is no layout '%s'; the layouts are:\n  %s\n",
+                     o.field.c_str(), LayoutNamesText().c_str());
+        return 2;
+    }
     const SceneShutdown shutdown;
-    Engine::UI::RegisterWidgets();
-    Gameplay::RegisterGameplayComponents();
-    Gameplay::Solver::RegisterSolverCommands();
-    Engine::UI::EventSystem::Install();
-    // The entry keeps its own preferences, so the player's progress is never touched.
-    Engine::Application::SetPersistentDataPath(
-        !o.userDataDir.empty() ? o.userDataDir
-                               : (std::filesystem::temp_directory_path() / "quiltra-devfield").string());
     Models::PlayerPosition::SetCurrentMaxMainLevel(o.firstLevel ? 0 : 1);
     Models::PlayerPosition::SetCurrentDifficulty(0);
 
-    const Engine::TexturePtr picture = LoadPicture(o.picture);
+    const Engine::TexturePtr picture = LoadDevPicture(o.picture);
     if (!picture) return 1;
 
     Surroundings s;
@@ -149,13 +132,11 @@ int RunDevField(const DevFieldOptions& o) {
     s.Build(o.lives);
     Gameplay::SetPicture(s.scene, picture);
     StandardGameRules* rules = s.scene.rules;
+    Engine::Ref<Gameplay::Solver::AutoPlayer> player;
     rules->OnGameProcessing.Add([&](bool processing) {
-        PieceTouchDetector::LOCK = processing;
+        PieceTouchDetector::LOCK = processing || s.failed;
         s.Refresh(*rules);
-        if (rules->isForLives && rules->heartsCount <= 0) {
-            PieceTouchDetector::LOCK = true;
-            std::fprintf(stderr, "quiltra: level failed, no hearts left\n");
-        }
+        if (rules->isForLives && rules->heartsCount <= 0 && !s.failed) s.Fail(player.get());
     });
     rules->OnGameWin.Add([&] {
         s.winFrame->SetActive(true);
@@ -167,87 +148,48 @@ int RunDevField(const DevFieldOptions& o) {
     rules->SetIsForLives(o.lives);
     rules->StartGame(picture, level);
 
-    Engine::Ref<Gameplay::Solver::AutoPlayer> player;
     if (o.autoplay) {
         player = s.scene.root->AddComponent<Gameplay::Solver::AutoPlayer>();
         player->rules = rules;
         player->wrongMoves = o.wrongMoves;
     }
-    if (o.driver) return Engine::Driver::Run(std::cin, std::cout, o.echo);
+    if (run.driver) return RunDriverSession(run);
 
     const bool headless = Engine::Application::isHeadless();
-    const int frameLimit = o.frames > 0 ? o.frames : 120;
+    const bool ends = headless || !run.screenshot.empty(); // a window stays until it is closed
+    const int frameLimit = run.frames > 0 ? run.frames : 120;
+    FramePacer pacer(headless && !run.Scripted());
     bool midTaken = o.midScreenshot.empty();
-    int framesSinceEnd = -1, frame = 0;
-    for (; !Engine::Application::QuitRequested(); ++frame) {
+    int framesSinceEnd = -1;
+    for (int frame = 0; !Engine::Application::QuitRequested(); ++frame) {
         Engine::Loop::Step();
-        if (!rules->isGameStarted && frame > 3600) {
+        pacer.Wait();
+        if (!rules->isGameStarted && frame > kFramesToStart) {
             std::fprintf(stderr, "quiltra: the field '%s' did not start\n", o.field.c_str());
             return 1;
         }
-        if (player) {
-            if (!midTaken && player->dragsDone >= o.midDrags && !PieceTouchDetector::LOCK) {
-                // The solver pauses while the last move lands.
-                midTaken = true;
-                player->SetEnabled(false);
-                for (int i = 0; i < 40; ++i)
-                    Engine::Loop::Step();
-                Screenshot(o.midScreenshot);
-                player->SetEnabled(true);
-            }
-            if (player->finished() && framesSinceEnd < 0) framesSinceEnd = 0;
-            if (framesSinceEnd >= 0 && ++framesSinceEnd > kFramesAfterWin &&
-                (headless || !o.screenshot.empty()))
-                break;
-        } else if ((headless || !o.screenshot.empty()) && frame >= frameLimit) {
-            break;
+        if (player && !midTaken && player->dragsDone >= o.midDrags && !PieceTouchDetector::LOCK) {
+            // The solver pauses while the last move lands.
+            midTaken = true;
+            player->SetEnabled(false);
+            for (int i = 0; i < 40; ++i)
+                Engine::Loop::Step();
+            Screenshot(o.midScreenshot);
+            player->SetEnabled(true);
         }
+        const bool over = player ? player->finished() || s.failed : s.failed;
+        if (over && framesSinceEnd < 0) framesSinceEnd = 0;
+        if (ends && framesSinceEnd >= 0 && ++framesSinceEnd > kFramesAfterEnd) break;
+        if (ends && !player && frame >= frameLimit) break;
     }
-    if (!o.screenshot.empty() && !Screenshot(o.screenshot)) return 1;
-    if (player) {
-        std::printf("field %s: %s in %d moves (%d drags), hearts %d\n", o.field.c_str(),
-                    rules->isGameWin ? "won" : "not won", rules->movesCount, player->dragsDone,
-                    rules->heartsCount);
+    if (!run.screenshot.empty() && !Screenshot(run.screenshot)) return 1;
+    if (player || s.failed) {
+        const char* result = rules->isGameWin ? "won" : s.failed ? "failed" : "not won";
+        std::printf("field %s: %s in %d moves (%d drags), hearts %d\n", o.field.c_str(), result,
+                    rules->movesCount, player ? player->dragsDone : 0, rules->heartsCount);
         return rules->isGameWin ? 0 : 3;
     }
     return 0;
-}
-
-void RegisterDevField() {
-    AddExtraOption({"field", true, "development entry: play the layout NAME in a bare scene"});
-    AddExtraOption({"picture", true, "development entry: the picture (file or address)"});
-    AddExtraOption({"lives", false, "development entry: a lives puzzle (three hearts)"});
-    AddExtraOption({"first-level", false, "development entry: play as the very first level"});
-    AddExtraOption({"autoplay", false, "development entry: the solver plays through pointer drags"});
-    AddExtraOption({"wrong-moves", true, "development entry: wrong trades the solver makes first"});
-    AddExtraOption({"mid-screenshot", true, "development entry: PNG after --mid-drags drags"});
-    AddExtraOption({"mid-drags", true, "development entry: drags before the mid-game screenshot (3)"});
-    AddMode("field", [](const LaunchOptions& l) {
-        DevFieldOptions o;
-        o.field = l.Extra("field");
-        o.picture = l.Extra("picture");
-        o.lives = l.Flag("lives");
-        o.firstLevel = l.Flag("first-level");
-        o.autoplay = l.Flag("autoplay");
-        o.midScreenshot = l.Extra("mid-screenshot");
-        try {
-            if (!l.Extra("wrong-moves").empty()) o.wrongMoves = std::stoi(l.Extra("wrong-moves"));
-            if (!l.Extra("mid-drags").empty()) o.midDrags = std::stoi(l.Extra("mid-drags"));
-        } catch (const std::exception&) {
-            std::fprintf(stderr, "quiltra: --wrong-moves and --mid-drags take numbers\n");
-            return 2;
-        }
-        o.screenshot = l.screenshot;
-        o.frames = l.frames;
-        o.driver = l.driver;
-        o.echo = l.echo;
-        o.userDataDir = l.userDataDir;
-        if (o.picture.empty()) {
-            std::fprintf(stderr, "quiltra: --field needs --picture FILE_OR_URL\n");
-            return 2;
-        }
-        return RunDevField(o);
-    });
 }
 
 } // namespace Kestrim::Pazzim

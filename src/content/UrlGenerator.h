@@ -22,9 +22,15 @@ public:
     static constexpr const char* ImageExtention = ".jpg";
 
     static const std::string& BaseUrl();
-    static void SetBaseUrl(std::string url); // a missing trailing slash is added; empty: the default
-    static std::string DefaultBaseUrl();     // "file://" + the built content folder + "/"
+    // An http(s):// or file:// address, or a folder (made an absolute file:// address); a missing
+    // trailing slash is added; empty: the default. A file:// address that names no folder safely
+    // is refused (logged) and the base stays as it was.
+    static void SetBaseUrl(std::string url);
+    static std::string DefaultBaseUrl(); // "file://" + the built content folder + "/"
 
+    // The picture addresses below are empty, with the failure logged and reported, when the
+    // catalog's part of the path could leave the content folder (a ".." segment, a leading "/",
+    // "\", "%" or control characters): a damaged or hostile catalog cannot reach other files.
     // BaseUrl + path + "_480" (preview) or "_960" + ImageExtention.
     static std::string GetImageUrl(const Models::PuzzleItemModel& puzzle, bool preview);
     static std::string GetImageUrl(const std::string& path, bool preview);

@@ -1,6 +1,6 @@
 #include "gameplay/GameplayServices.h"
 
-#include "app/sound/SoundManager.h"
+#include "common/sound/SoundManager.h"
 #include "engine/resources/Resources.h"
 #include "services/analytics/AnalyticsUtil.h"
 

@@ -18,8 +18,6 @@ struct GameplayServices {
     // Sends an analytics event with text parameters; default: AnalyticsUtil::SendEvent.
     static inline std::function<void(const std::string&, const std::map<std::string, std::string>&)>
         SendEvent;
-    // Debug builds: a layout forced for the next puzzle ("none" for no override).
-    static inline std::string DebugPreset = "none";
 
     static std::vector<std::string> Layouts();
     static void Effect(const std::string& name);

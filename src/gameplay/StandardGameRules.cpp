@@ -1,7 +1,8 @@
 #include "gameplay/StandardGameRules.h"
 
-#include "app/Constants.h"
-#include "app/utils/CoroutineManager.h"
+#include "common/Constants.h"
+#include "common/MainFlags.h"
+#include "common/utils/CoroutineManager.h"
 #include "content/records/PlayerPosition.h"
 #include "content/records/PuzzleItemModel.h"
 #include "engine/core/Engine.h"
@@ -126,9 +127,9 @@ Engine::Routine StandardGameRules::Generate(std::vector<std::string> difficultie
     const int difficulty = Models::PlayerPosition::CurrentDifficulty();
     diffName =
         difficulty >= 0 && difficulty < static_cast<int>(difficulties.size()) ? difficulties[difficulty] : "";
-    if (Constants::DEBUG_BUILD && GameplayServices::DebugPreset != "none") {
-        diffName = GameplayServices::DebugPreset;
-        GameplayServices::DebugPreset = "none";
+    if (Constants::DEBUG_BUILD && MainFlags::DebugPreset != "none") {
+        diffName = MainFlags::DebugPreset;
+        MainFlags::DebugPreset = "none";
     }
 
     GameplayInterface* ui = iface.get();

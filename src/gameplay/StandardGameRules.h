@@ -2,7 +2,7 @@
 // The rules of a picture puzzle: builds the field for a picture (layout, piece looks, holes,
 // shuffle) over several frames, then turns drags and drops into trades, returns and locks, counts
 // moves and hearts, and reports the win once.
-#include "app/Constants.h"
+#include "common/Constants.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/render/Material.h"
@@ -94,7 +94,6 @@ private:
     void Shuffle();
     void ArrangeFirstLevel();
     void WiggleShowingMesh(PuzzlePiece* piece, std::function<void()> done = {});
-    PuzzlePiece* NearestOther(PuzzlePiece* dropped) const;
     void FinishTrade(PuzzlePiece* dropped, PuzzlePiece* target, Engine::Vector3 droppedFrom,
                      Engine::Vector3 targetFrom);
     void UndoTrade(PuzzlePiece* dropped, PuzzlePiece* target);

@@ -1,13 +1,14 @@
 // The moves of StandardGameRules: drag steps, drops, trades, returns, the lives penalty and the win.
+// What a drop does is decided by DecideDrop (DropDecision.h); this file animates it.
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
+#include "gameplay/DropDecision.h"
 #include "gameplay/GameplayInterface.h"
 #include "gameplay/GameplayServices.h"
 #include "gameplay/PuzzlePiece.h"
 #include "gameplay/StandardGameRules.h"
 
-#include <cmath>
-#include <limits>
+#include <algorithm>
 
 namespace Kestrim::Pazzim::Gameplay {
 
@@ -16,7 +17,6 @@ using Engine::Vector3;
 
 namespace {
 constexpr float kMoveSeconds = 0.4f;
-constexpr float kReachOfDiagonal = 0.35f;
 constexpr float kWinZoomSeconds = 1;
 } // namespace
 
@@ -39,21 +39,6 @@ void StandardGameRules::DragPiece(PuzzlePiece* piece, float x, float y) {
     piece->transform().SetPosition({x, y, piece->transform().position().z});
 }
 
-PuzzlePiece* StandardGameRules::NearestOther(PuzzlePiece* dropped) const {
-    const Engine::Vector2 at = dropped->transform().localPosition();
-    PuzzlePiece* nearest = nullptr;
-    float best = std::numeric_limits<float>::infinity();
-    for (PuzzlePiece* p : LivePieces()) {
-        if (p == dropped) continue;
-        const float d = Engine::Vector2::Distance(at, p->transform().localPosition());
-        if (d < best) { // strict: on equal distances the earlier piece stays
-            best = d;
-            nearest = p;
-        }
-    }
-    return nearest;
-}
-
 void StandardGameRules::DropPiece(PuzzlePiece* dropped, float, float) {
     if (!dropped) return;
     OnPieceDragging(false);
@@ -62,30 +47,30 @@ void StandardGameRules::DropPiece(PuzzlePiece* dropped, float, float) {
     isPiecePicked = false;
     dropped->ToForeground();
 
-    PuzzlePiece* target = NearestOther(dropped);
+    const std::vector<PuzzlePiece*> all = LivePieces();
+    const size_t index = static_cast<size_t>(std::find(all.begin(), all.end(), dropped) - all.begin());
     const Engine::Rect r = dropped->transform().rect();
-    const float reach = kReachOfDiagonal * std::sqrt(r.width * r.width + r.height * r.height);
-    const float distance = target ? Engine::Vector2::Distance(dropped->transform().localPosition(),
-                                                              target->transform().localPosition())
-                                  : std::numeric_limits<float>::infinity();
-    if (distance >= reach) {
+    const DropDecision decision = DecideDrop(DropCandidates(all), index, {r.width, r.height});
+    PuzzlePiece* target = decision.target >= 0 ? all[static_cast<size_t>(decision.target)] : nullptr;
+    switch (decision.move) {
+    case DropMove::Return:
         PlacePiece(dropped);
         OnGameProcessing(false);
         return;
-    }
-    if (target->type != dropped->type) {
-        if (target->IsAtHome())
+    case DropMove::ReturnFromOther:
+        if (decision.targetAtHome)
             WiggleShowingMesh(target);
         else
             target->AnimateRotate();
         PlacePiece(dropped);
         OnGameProcessing(false);
         return;
-    }
-    if (target->IsAtHome()) {
+    case DropMove::ReturnFromLockedTwin:
         WiggleShowingMesh(target);
         PlacePiece(dropped);
         return;
+    case DropMove::Trade:
+        break;
     }
 
     // A trade: both fly to the other's place.

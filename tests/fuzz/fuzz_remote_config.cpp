@@ -1,12 +1,12 @@
 // Reading the remote configuration into the settings layer. The input is a configuration, one
 // "key=value" per line. Storing may stop at a value of the wrong type (RemoteValueError) but
 // nothing else; the A/B groups it keeps must read back as what was stored.
-#include "app/Constants.h"
-#include "app/RemoteConfigUtil.h"
+#include "common/Constants.h"
+#include "common/remoteconfig/IRemoteConfig.h"
+#include "common/remoteconfig/RemoteConfigUtil.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "services/remoteconfig/IRemoteConfig.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 // View templates from arbitrary text: parse, build the tree with the real widget types, tear it
 // down again. A bad document must fail cleanly (null, logged) and leave nothing behind.
+#include "engine/Init.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/resources/Template.h"
-#include "engine/ui/Widgets.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Engine::Debug::SetQuiet(true);
-    Engine::UI::RegisterWidgets();
+    Engine::Init(nullptr);
     return 0;
 }
 

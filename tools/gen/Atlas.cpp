@@ -81,7 +81,7 @@ Atlas BuildAtlas() {
 
 void WriteAtlas(const Atlas& atlas, const std::filesystem::path& dataDir) {
     std::filesystem::path dir = dataDir / "Resources" / "Sprites";
-    WritePng(dir / (std::string(kAtlasName) + ".png"), atlas.texture);
+    WriteMaskPng(dir / (std::string(kAtlasName) + ".png"), atlas.texture); // one channel: it is a mask
     Json sprites = Json::object();
     for (const AtlasSprite& s : atlas.sprites) {
         int bottom = atlas.texture.Height() - s.y - s.h;

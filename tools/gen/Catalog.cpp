@@ -1,7 +1,6 @@
 #include "Catalog.h"
 
-#include <algorithm>
-#include <cctype>
+#include "content/records/InvariantCase.h"
 
 namespace Quiltra::Gen {
 
@@ -11,11 +10,6 @@ constexpr int kMainPuzzles = 60;
 constexpr int kPackPuzzles = 12;
 constexpr int kBonusPuzzles = 8;
 constexpr int kEventPuzzles = 9;
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
 
 PictureJob Puzzle(const std::string& path, Theme theme, int composition, uint64_t seed) {
     return {path, theme, composition, seed, 3, 4, View{0, 0, 3, 4}, true, 720, 960};
@@ -138,7 +132,7 @@ ContentPlan MakePlan(const std::vector<Layout>& layouts) {
     int packId = 1;
     for (const PackSpec& spec : kPacks) {
         PlannedPack pack{packId, spec.name, spec.ads, spec.paid, spec.price, {}};
-        std::string lower = Lower(spec.name);
+        std::string lower = Kestrim::Pazzim::Models::ToLowerInvariant(spec.name);
         for (int id = 1; id <= kPackPuzzles; ++id) {
             PlannedPuzzle p{id,
                             "pp" + std::to_string(packId) + "p" + std::to_string(id),
@@ -191,7 +185,8 @@ ContentPlan MakePlan(const std::vector<Layout>& layouts) {
             plan.pictures.push_back(Puzzle("sort/sort" + std::to_string(id), spec.theme, i, seed * 10 + i));
             plan.pictures.back().layouts = p.difficulties;
         }
-        plan.groups.push_back({Lower(spec.title), PuzzleFiles(plan.pictures, first)});
+        plan.groups.push_back(
+            {Kestrim::Pazzim::Models::ToLowerInvariant(spec.title), PuzzleFiles(plan.pictures, first)});
         plan.events.push_back(event);
     }
     return plan;

@@ -35,10 +35,12 @@ void JpegFail(j_common_ptr info) {
 
 } // namespace
 
-void WritePng(const std::filesystem::path& file, const Canvas& canvas) {
+namespace {
+// Writes 8-bit rows of `channels` samples (1: grey, 4: RGBA), first row at the top.
+void WritePngRows(const std::filesystem::path& file, int width, int height, int channels,
+                  const std::vector<uint8_t>& rows) {
     File f = Open(file, "wb");
     if (!f) throw std::runtime_error("cannot write " + file.string());
-    std::vector<uint8_t> rgba = canvas.ToRgba8();
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info || setjmp(png_jmpbuf(png))) {
@@ -46,14 +48,28 @@ void WritePng(const std::filesystem::path& file, const Canvas& canvas) {
         throw std::runtime_error("cannot encode " + file.string());
     }
     png_init_io(png, f.get());
-    png_set_IHDR(png, info, canvas.Width(), canvas.Height(), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, width, height, 8, channels == 1 ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, 6);
     png_write_info(png, info);
-    for (int y = 0; y < canvas.Height(); ++y)
-        png_write_row(png, rgba.data() + static_cast<size_t>(y) * canvas.Width() * 4);
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, rows.data() + static_cast<size_t>(y) * width * channels);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
+}
+
+} // namespace
+
+void WritePng(const std::filesystem::path& file, const Canvas& canvas) {
+    WritePngRows(file, canvas.Width(), canvas.Height(), 4, canvas.ToRgba8());
+}
+
+void WriteMaskPng(const std::filesystem::path& file, const Canvas& canvas) {
+    const std::vector<uint8_t> rgba = canvas.ToRgba8();
+    std::vector<uint8_t> alpha(rgba.size() / 4);
+    for (size_t i = 0; i < alpha.size(); ++i)
+        alpha[i] = rgba[i * 4 + 3];
+    WritePngRows(file, canvas.Width(), canvas.Height(), 1, alpha);
 }
 
 void WriteJpeg(const std::filesystem::path& file, const Canvas& canvas, int quality) {

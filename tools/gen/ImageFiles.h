@@ -17,6 +17,8 @@ struct DecodedImage {
 
 // Writers throw std::runtime_error naming the file on failure.
 void WritePng(const std::filesystem::path& file, const Canvas& canvas);
+// A mask as a one-channel (8-bit grey) PNG holding the canvas's alpha; the game decodes it alpha only.
+void WriteMaskPng(const std::filesystem::path& file, const Canvas& canvas);
 void WriteJpeg(const std::filesystem::path& file, const Canvas& canvas, int quality);
 
 // Readers return false (and leave image empty) when the file is missing or not a valid picture.

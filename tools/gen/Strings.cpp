@@ -1,8 +1,9 @@
 #include "Strings.h"
 
+#include "content/records/InvariantCase.h"
+
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <stdexcept>
 
 namespace Quiltra::Gen {
@@ -33,8 +34,8 @@ const std::vector<std::string>& LanguageCodes() {
 
 void WriteStrings(const ContentPlan& plan, const std::filesystem::path& dataDir) {
     for (const PlannedPack& pack : plan.packs) {
-        std::string key = "key_puzzles_category_" + pack.name;
-        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+        const std::string key =
+            "key_puzzles_category_" + Kestrim::Pazzim::Models::ToLowerInvariant(pack.name);
         if (!HasKey(key)) throw std::runtime_error("no string for " + key);
     }
     std::filesystem::path dir = dataDir / "Resources" / "Strings";

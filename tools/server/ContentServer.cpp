@@ -66,6 +66,12 @@ bool ContentServer::Start(int port) {
     server_->new_task_queue = [] { return new httplib::ThreadPool(32); };
     server_->set_keep_alive_timeout(1); // idle connections end soon, so Stop is quick
     server_->set_tcp_nodelay(true);     // headers and body go out at once, not one round trip apart
+    // The library's default also sets SO_REUSEPORT, which lets a second server bind a port that
+    // is in use and take half of its connections; address reuse alone only skips TIME_WAIT.
+    server_->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     server_->Get(R"(/quiltracontent/(.*))",
                  [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); });
     if (port == 0) {

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
+#include "platform/Backends.h"
 
 #include <chrono>
 #include <cstdio>
@@ -40,6 +41,7 @@ struct Line {
 } // namespace
 
 int main(int argc, char** argv) {
+    Engine::Platform::InstallServices(); // HTTP, without a window or a drawing back end
     std::vector<std::string> args(argv + 1, argv + argc);
     std::vector<Line> lines;
     std::string base;

@@ -1,5 +1,6 @@
 #include "content/images/ImageLoader.h"
 
+#include "common/thirdparty/CrashReporting.h"
 #include "content/UrlGenerator.h"
 #include "content/images/DeviceRegion.h"
 #include "content/images/ImageLoadingErrors.h"
@@ -10,8 +11,8 @@
 #include "engine/device/Device.h"
 #include "engine/files/Files.h"
 #include "engine/net/FileUrl.h"
+#include "engine/prefs/AtomicFile.h"
 #include "engine/resources/Resources.h"
-#include "services/thirdparty/CrashReporting.h"
 
 #include <algorithm>
 #include <charconv>
@@ -24,9 +25,8 @@ namespace Kestrim::Pazzim::Core::Managers {
 using Engine::TexturePtr;
 using Support::UrlGenerator;
 
-ImageLoader* ImageLoader::instance = nullptr;
 std::string ImageLoader::CacheDirectory;
-std::string ImageLoader::Info = "ON_START";
+std::string ImageLoader::Info = DefaultInfo;
 
 namespace {
 
@@ -60,29 +60,20 @@ TexturePtr CopyWithoutMipmaps(const TexturePtr& source) {
 
 ImageLoader::~ImageLoader() {
     *alive_ = false;
-    if (instance == this) instance = nullptr;
 }
 
-void ImageLoader::Awake() {
-    if (instance && instance != this) {
-        Engine::Object::Destroy(gameObject());
-        return;
-    }
-    instance = this;
-    gameObject()->DontDestroyOnLoad();
+void ImageLoader::OnInstanceAwake() {
     CacheDirectory = Engine::Application::persistentDataPath() + "/images_cache/";
     CheckStoragePathsConsistent();
     Init();
 }
 
 void ImageLoader::Update() {
-    if (instance == this) Tick(Engine::Time::deltaTime());
+    Tick(Engine::Time::deltaTime());
 }
 
-void ImageLoader::OnDestroy() {
-    if (instance != this) return;
+void ImageLoader::OnInstanceDestroy() {
     CancelAllRequests();
-    instance = nullptr;
 }
 
 void ImageLoader::CheckStoragePathsConsistent() {
@@ -98,8 +89,13 @@ void ImageLoader::Init() {
     cacheReads.clear();
     toSaveQueue.clear();
     cacheEntries.clear();
-    for (const auto& file : Engine::Files::ListFiles(CacheDirectory, true))
+    for (const auto& file : Engine::Files::ListFiles(CacheDirectory, true)) {
+        if (file.ends_with(Engine::AtomicFile::TempSuffix)) { // a write cut short by a crash
+            Engine::Files::DeleteFile(file);
+            continue;
+        }
         cacheEntries.insert(std::filesystem::path(file).filename().string());
+    }
 }
 
 std::string ImageLoader::CacheFileName(const std::string& url) {
@@ -234,7 +230,9 @@ void ImageLoader::DownloadOrLoadFromROM(const RequestPtr& request) {
 }
 
 void ImageLoader::Download(const RequestPtr& request) {
-    if (Engine::Device::internetReachability() == Engine::NetworkReachability::NotReachable) {
+    // No reachability, or no address (a catalog path UrlGenerator refused, already reported).
+    if (Engine::Device::internetReachability() == Engine::NetworkReachability::NotReachable ||
+        request->url.empty()) {
         FindAndRunFinishCallback(request, nullptr, false, 0);
         return;
     }
@@ -342,8 +340,10 @@ void ImageLoader::StepCacheReads() {
         if (!texture) {
             // A cache file that cannot be read or decoded is dropped; the request stays queued
             // and is downloaded again.
-            Engine::Debug::LogWarning("ImageLoader: cache file " + read->path + " is unusable (" +
-                                      read->web->error() + "); downloading it again");
+            Tamrook::ThirdParty::CrashReporting::ReportFailure("ImageLoader: cache file " + read->path +
+                                                               " is unusable (" + read->web->error() +
+                                                               "); downloading it again");
+            read->web->Dispose();
             Engine::Files::DeleteFile(read->path);
             cacheEntries.erase(CacheFileName(read->request->url));
             continue;

@@ -4,8 +4,8 @@
 // pictures on disk first), serves earlier downloads from a disk cache in the writable data
 // folder, and writes each download to that cache one file at a time. A single instance lives on
 // a view object that survives scene loads; its per-frame work is Tick.
+#include "common/utils/SingletonBehaviour.h"
 #include "content/images/ImageLoadingTypes.h"
-#include "engine/core/Behaviour.h"
 #include "engine/net/WebRequest.h"
 
 #include <chrono>
@@ -17,15 +17,14 @@
 
 namespace Kestrim::Pazzim::Core::Managers {
 
-class ImageLoader : public Engine::Behaviour {
+class ImageLoader : public Utils::SingletonBehaviour<ImageLoader> {
 public:
     ImageLoader() = default;
     ~ImageLoader() override;
 
-    static ImageLoader* instance;
-    static ImageLoader* Instance() { return instance; }
     static std::string CacheDirectory; // writable data folder + "/images_cache/"
-    static std::string Info;           // place label copied into new requests
+    static constexpr const char* DefaultInfo = "ON_START";
+    static std::string Info; // place label copied into new requests (DefaultInfo at start)
     static constexpr int MaxLoadingsAtMoment = 4;
     static constexpr float DefaultTimeout = 300; // seconds without progress
 
@@ -59,9 +58,9 @@ public:
     int PendingCacheWrites() const { return static_cast<int>(toSaveQueue.size()); }
 
 protected:
-    void Awake() override;
+    void OnInstanceAwake() override;
     void Update() override;
-    void OnDestroy() override;
+    void OnInstanceDestroy() override;
 
 private:
     using RequestPtr = std::shared_ptr<ImageLoadingRequest>;

@@ -1,6 +1,6 @@
 #include "content/records/PlayerPosition.h"
 
-#include "app/Constants.h"
+#include "common/Constants.h"
 #include "engine/prefs/PlayerPrefs.h"
 
 namespace Kestrim::Pazzim::Models {

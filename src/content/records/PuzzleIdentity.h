@@ -16,6 +16,4 @@ std::string PackPath(const std::string& packName,
 std::string BonusPath(int id); // PathCollections + PathBonus + id
 std::string EventPath(int id); // UrlGenerator::PathMain + id
 
-std::string ToLowerInvariant(const std::string& text);
-
 } // namespace Kestrim::Pazzim::Models::PuzzleIdentity

@@ -1,7 +1,7 @@
 #pragma once
 // The record of one puzzle of the catalog: its owning pack, identity, picture path, layouts per
 // difficulty and play flags.
-#include "player/models/BaseModels.h"
+#include "common/models/BaseModels.h"
 
 #include <string>
 #include <vector>

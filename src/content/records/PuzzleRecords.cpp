@@ -2,9 +2,8 @@
 #include "content/records/PuzzlesPackItemModel.h"
 
 #include "content/UrlGenerator.h"
+#include "content/records/InvariantCase.h"
 #include "engine/prefs/PlayerPrefs.h"
-
-#include <algorithm>
 
 namespace Kestrim::Pazzim::Models {
 namespace {
@@ -39,13 +38,6 @@ std::string EventPath(int id) {
     return MainPath(id);
 }
 
-std::string ToLowerInvariant(const std::string& text) {
-    std::string lower = text;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return lower;
-}
 } // namespace PuzzleIdentity
 
 void PuzzleItemModel::SetPackIdentity(const PuzzlesPackItemModel& owner) {

@@ -2,13 +2,12 @@
 
 #include "engine/core/Log.h"
 
-#include <SDL.h>
-
 #include <map>
 
 namespace Engine::Audio {
 namespace {
 std::unique_ptr<AudioOutput> current;
+std::unique_ptr<ClipDecoder> decoder;
 std::vector<PlayRecord> records;
 bool globalPaused = false;
 float globalVolume = 1;
@@ -43,17 +42,9 @@ public:
     float Length(const std::string& file) override {
         auto it = lengths_.find(file);
         if (it != lengths_.end()) return it->second;
-        SDL_AudioSpec spec;
-        Uint8* buffer = nullptr;
-        Uint32 bytes = 0;
-        float seconds = 0;
-        if (SDL_LoadWAV(file.c_str(), &spec, &buffer, &bytes)) {
-            const int frame = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-            seconds = frame > 0 && spec.freq > 0 ? static_cast<float>(bytes) / frame / spec.freq : 0;
-            SDL_FreeWAV(buffer);
-        } else {
-            Debug::LogError("Sound '" + file + "' cannot be read: " + SDL_GetError());
-        }
+        std::string error = "no sound back end is installed";
+        const float seconds = decoder ? decoder->Seconds(file, error) : 0;
+        if (seconds <= 0) Debug::LogError("Sound '" + file + "' cannot be read: " + error);
         return lengths_[file] = seconds;
     }
     void PauseAll(bool paused) override { allPaused_ = paused; }
@@ -81,6 +72,10 @@ private:
     bool allPaused_ = false;
 };
 } // namespace
+
+void SetClipDecoder(std::unique_ptr<ClipDecoder> d) {
+    decoder = std::move(d);
+}
 
 void SetOutput(std::unique_ptr<AudioOutput> output) {
     current = std::move(output);

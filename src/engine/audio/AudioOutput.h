@@ -1,7 +1,8 @@
 #pragma once
-// Where sound goes: SDL_mixer in the window back end, a silent recorder in the headless one (it
+// Where sound goes: the window back end's mixer, or a silent recorder in the headless one (it
 // keeps a log of what was played and keeps voices "playing" for their clip's length, so game
-// code that waits for a sound behaves the same).
+// code that waits for a sound behaves the same). The recorder learns clip lengths from the
+// back end's clip decoder.
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,15 @@ struct PlayRecord {
     float volume = 1, pitch = 1;
     bool loop = false;
 };
+
+// The sound-file duty of a back end: what the recorder needs to know of a clip file.
+class ClipDecoder {
+public:
+    virtual ~ClipDecoder() = default;
+    // Length in seconds; 0 with `error` set when the file cannot be read.
+    virtual float Seconds(const std::string& file, std::string& error) = 0;
+};
+void SetClipDecoder(std::unique_ptr<ClipDecoder> decoder);
 
 void SetOutput(std::unique_ptr<AudioOutput> output);
 AudioOutput* output(); // null before a back end set one

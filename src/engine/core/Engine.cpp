@@ -124,9 +124,11 @@ void Step() {
         if (frameHooks.count(token)) hook();
 }
 
-int Run() {
-    while (!Application::QuitRequested())
+int Run(const std::function<void()>& betweenFrames) {
+    while (!Application::QuitRequested()) {
         Step();
+        if (betweenFrames) betweenFrames();
+    }
     RunQuitHooks();
     return exitCode;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The frame loop and the back-end interface. One frame: time, main-thread queue, input, scene
+// The frame loop on a back end (engine/backend/Backend.h). One frame: time, main-thread queue, input, scene
 // loads, Start, input dispatch, Update, routines, delayed calls, tweens, LateUpdate, drawing,
 // end-of-frame routines, destroys, then the frame hooks (the automation driver's checks).
+#include "engine/backend/Backend.h"
 #include "engine/core/Math.h"
 
 #include <functional>
@@ -9,24 +10,12 @@
 #include <string>
 
 namespace Engine {
-
-// What a back end provides: input, drawing, screenshots, real time.
-class Backend {
-public:
-    virtual ~Backend() = default;
-    virtual bool PumpEvents() = 0; // pushes input; false when the user closed the window
-    virtual void Render() = 0;     // draws the current view tree
-    virtual bool Screenshot(const std::string& pngPath) = 0;
-    virtual Vector2 ScreenSize() const = 0; // drawable size in pixels
-    virtual double Seconds() = 0;           // monotonic real time
-    virtual bool headless() const = 0;
-};
-
 namespace Loop {
 void SetBackend(std::unique_ptr<Backend> backend);
 Backend* backend();
 void Step(); // runs one frame
-int Run();   // runs frames until quit; returns the exit code
+// Runs frames until quit, calling betweenFrames after each (a pacer, say); returns the exit code.
+int Run(const std::function<void()>& betweenFrames = {});
 void SetExitCode(int code);
 
 // Hooks the UI layer and the driver plug in.

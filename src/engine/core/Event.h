@@ -1,11 +1,17 @@
 #pragma once
 // Multicast events. Handlers are added with a token, or as a member function of an object so the
-// same binding can be removed later. Handlers may add or remove handlers while an event runs;
-// removed ones are not called, added ones run from the next raise.
+// same binding can be removed later. A member-function binding of a view object or component
+// (anything derived from Engine::Object) cannot dangle: it is dropped once that object is
+// destroyed. A lambda that captures such an object must be removed by its owner (OnDestroy).
+// Handlers may add or remove handlers while an event runs; removed ones are not called, added ones
+// run from the next raise.
+#include "engine/core/Object.h"
+
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace Engine {
@@ -19,10 +25,21 @@ public:
     uint64_t Add(Handler handler) { return Push(std::move(handler), nullptr, {}); }
 
     template <class C> uint64_t Add(C* object, void (C::*method)(Args...)) {
-        return Push([object, method](Args... a) { (object->*method)(a...); }, object, Key(method));
+        if constexpr (std::is_base_of_v<Object, C>) {
+            // Called through a weak reference: once the object is gone the binding is skipped and dropped.
+            const Ref<C> ref(object);
+            return Push(
+                [ref, method](Args... a) {
+                    if (C* o = ref.get()) (o->*method)(a...);
+                },
+                object, Key(method), Ref<Object>(object));
+        } else {
+            return Push([object, method](Args... a) { (object->*method)(a...); }, object, Key(method));
+        }
     }
     template <class C> void Remove(C* object, void (C::*method)(Args...)) {
         const auto key = Key(method);
+        DropExpired(); // a new object at a destroyed one's address must not match its old bindings
         for (auto& e : entries_)
             if (e.alive && e.object == object && e.method == key) {
                 e.alive = false; // one binding per call, like removing a delegate
@@ -49,9 +66,10 @@ public:
 
     void Invoke(Args... args) {
         ++depth_;
+        DropExpired();
         const size_t count = entries_.size();
         for (size_t i = 0; i < count; ++i)
-            if (entries_[i].alive) {
+            if (entries_[i].alive && !entries_[i].Expired()) {
                 auto handler = entries_[i].handler; // may be removed while it runs
                 handler(args...);
             }
@@ -63,7 +81,7 @@ public:
     size_t Count() const {
         size_t n = 0;
         for (const auto& e : entries_)
-            n += e.alive;
+            n += e.alive && !e.Expired();
         return n;
     }
     bool empty() const { return Count() == 0; }
@@ -81,10 +99,18 @@ private:
         const void* object;
         MethodKey method;
         bool alive = true;
+        bool owned = false; // bound to a view object or component: dropped once it is gone
+        Ref<Object> owner;
+        bool Expired() const { return owned && !owner; }
     };
-    uint64_t Push(Handler h, const void* object, MethodKey method) {
-        entries_.push_back({++lastToken_, std::move(h), object, std::move(method), true});
+    uint64_t Push(Handler h, const void* object, MethodKey method, Ref<Object> owner = {}) {
+        const bool owned = static_cast<bool>(owner);
+        entries_.push_back({++lastToken_, std::move(h), object, std::move(method), true, owned, owner});
         return lastToken_;
+    }
+    void DropExpired() {
+        for (auto& e : entries_)
+            if (e.Expired()) e.alive = false;
     }
     void Compact() {
         if (depth_ == 0) std::erase_if(entries_, [](const Entry& e) { return !e.alive; });

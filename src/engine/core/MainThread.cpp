@@ -1,5 +1,6 @@
 #include "engine/core/MainThread.h"
 
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -7,13 +8,17 @@
 namespace Engine::MainThread {
 namespace {
 std::mutex mutex;
+std::condition_variable posted;
 std::vector<std::function<void()>> queue;
 std::thread::id mainId = std::this_thread::get_id();
 } // namespace
 
 void Post(std::function<void()> work) {
-    std::lock_guard lock(mutex);
-    queue.push_back(std::move(work));
+    {
+        std::lock_guard lock(mutex);
+        queue.push_back(std::move(work));
+    }
+    posted.notify_all();
 }
 
 void Drain() {
@@ -31,6 +36,11 @@ bool IsMainThread() {
 }
 void MarkMain() {
     mainId = std::this_thread::get_id();
+}
+
+bool WaitForWork(std::chrono::steady_clock::time_point until) {
+    std::unique_lock lock(mutex);
+    return posted.wait_until(lock, until, [] { return !queue.empty(); });
 }
 
 int Pending() {

@@ -1,6 +1,7 @@
 #pragma once
 // The main-thread queue: work posted from any thread runs on the main thread at the start of the
 // next frame, in the order it was posted.
+#include <chrono>
 #include <functional>
 
 namespace Engine::MainThread {
@@ -10,5 +11,7 @@ void Drain();                          // runs everything posted so far; called 
 bool IsMainThread();                   // true on the thread that first called Drain or MarkMain
 void MarkMain();                       // declares the calling thread the main thread
 int Pending();                         // items waiting (for tests and the driver)
+// Sleeps until work is posted or `until` passes, without polling; true when work waits.
+bool WaitForWork(std::chrono::steady_clock::time_point until);
 
 } // namespace Engine::MainThread

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -21,23 +23,38 @@ void SetError(std::string* error, std::string text) {
 
 } // namespace
 
-std::optional<Bytes> ReadAllBytes(const std::string& path, std::string* error) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
+std::optional<Bytes> ReadAllBytes(const std::string& path, std::string* error, uint64_t maxBytes) {
+    // Non-blocking, so that opening a pipe with no writer returns at once.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         SetError(error, path + ": " + std::strerror(errno));
         return std::nullopt;
     }
-    Bytes data;
-    uint8_t chunk[65536];
-    size_t n = 0;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        data.insert(data.end(), chunk, chunk + n);
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) {
-        SetError(error, path + ": read error");
+    auto fail = [&](std::string why) {
+        ::close(fd);
+        SetError(error, path + ": " + why);
         return std::nullopt;
+    };
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return fail(std::strerror(errno));
+    if (!S_ISREG(info.st_mode)) return fail("not a regular file");
+    if (static_cast<uint64_t>(info.st_size) > maxBytes)
+        return fail("larger than " + std::to_string(maxBytes) + " bytes");
+    Bytes data;
+    data.reserve(static_cast<size_t>(info.st_size));
+    uint8_t chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail(std::string("read error: ") + std::strerror(errno));
+        }
+        if (data.size() + static_cast<size_t>(n) > maxBytes) // grew while being read
+            return fail("larger than " + std::to_string(maxBytes) + " bytes");
+        data.insert(data.end(), chunk, chunk + n);
     }
+    ::close(fd);
     return data;
 }
 

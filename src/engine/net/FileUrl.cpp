@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 namespace Engine {
 namespace {
@@ -24,9 +25,10 @@ bool IsFileUrl(std::string_view url) {
     return true;
 }
 
-std::string FileUrlToPath(std::string_view url) {
+std::optional<std::string> FileUrlToPath(std::string_view url) {
     std::string_view rest = url.substr(std::min(url.size(), kScheme.size()));
     if (rest.starts_with("localhost/")) rest.remove_prefix(9);
+    if (!rest.starts_with('/')) return std::nullopt;
     std::string path;
     path.reserve(rest.size());
     for (size_t i = 0; i < rest.size(); ++i) {
@@ -38,13 +40,20 @@ std::string FileUrlToPath(std::string_view url) {
             path.push_back(rest[i]);
         }
     }
+    if (path.find('\0') != std::string::npos) return std::nullopt; // would cut the path short
+    for (const auto& segment : std::filesystem::path(path))
+        if (segment == "..") return std::nullopt;
     return path;
 }
 
 std::string PathToFileUrl(std::string_view path) {
     static constexpr char kHex[] = "0123456789ABCDEF";
+    std::error_code ec;
+    const std::filesystem::path given(path);
+    std::filesystem::path full = std::filesystem::weakly_canonical(std::filesystem::absolute(given, ec), ec);
+    if (ec) full = std::filesystem::absolute(given, ec).lexically_normal();
     std::string url(kScheme);
-    for (char c : path) {
+    for (char c : full.string()) {
         const auto u = static_cast<unsigned char>(c);
         if (std::isalnum(u) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
             url.push_back(c);

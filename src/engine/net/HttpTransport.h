@@ -1,8 +1,10 @@
 #pragma once
-// The engine's connection to the HTTP back end (libcurl in platform/net). Transfers run on the
-// network thread; their callbacks are called there too and must only hand work on.
+// The HTTP duty of a back end: transfers on a network thread, whose callbacks are called there
+// too and must only hand work on. Installed once per process (Net::SetTransport); without one,
+// every transfer fails at once with a clear error.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,8 +14,12 @@ namespace Engine::Net {
 struct TransferSpec {
     std::string url;
     std::vector<std::pair<std::string, std::string>> headers;
-    int timeoutSeconds = 0; // whole transfer; 0 or less: none
+    int timeoutSeconds = 0;             // whole transfer; 0 or less: none
+    uint64_t maxBodyBytes = UINT64_MAX; // a longer body stops the transfer as a failure
 };
+
+// The failure text of a body past maxBodyBytes.
+inline constexpr const char* BodyTooLargeError = "Maximum download size exceeded";
 
 struct TransferOutcome {
     bool transportFailed = false; // no HTTP answer: `error` says why, in the engine's wording
@@ -29,6 +35,18 @@ struct TransferCallbacks {
 };
 
 using TransferId = uint64_t;
+
+class HttpTransport {
+public:
+    virtual ~HttpTransport() = default;
+    virtual TransferId Start(TransferSpec spec, TransferCallbacks callbacks) = 0;
+    virtual void Cancel(TransferId id) = 0;
+    virtual int Active() const = 0;
+};
+
+// Installs the transport (once, before the first transfer; it lives until the program ends).
+void SetTransport(std::unique_ptr<HttpTransport> transport);
+bool HasTransport();
 
 TransferId StartTransfer(TransferSpec spec, TransferCallbacks callbacks);
 void CancelTransfer(TransferId id); // no-op when finished; `done` may still be on its way

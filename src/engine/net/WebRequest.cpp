@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <filesystem>
 
 namespace Engine {
 
@@ -95,7 +96,7 @@ void WebRequest::SendWebRequest(Completion completed) {
 }
 
 void WebRequest::SendHttp() {
-    Net::TransferSpec spec{url_, headers_, timeout};
+    Net::TransferSpec spec{url_, headers_, timeout, maxBodyBytes};
     auto cell = std::make_shared<ProgressCell>();
     std::weak_ptr<WebRequest> weak = weak_from_this();
     Net::TransferCallbacks callbacks;
@@ -128,17 +129,24 @@ void WebRequest::SendHttp() {
 }
 
 void WebRequest::SendFile() {
-    WorkerPool::Files().Post(
-        [weak = weak_from_this(), handler = handler_, path = FileUrlToPath(url_)]() mutable {
-            Finish finish;
-            if (auto bytes = Files::ReadAllBytes(path)) {
-                finish.body = std::move(*bytes);
-            } else {
-                finish.result = WebRequestResult::ConnectionError;
-                finish.error = "Cannot connect to destination host";
-            }
-            Deliver(weak, std::move(handler), std::move(finish));
-        });
+    WorkerPool::Files().Post([weak = weak_from_this(), handler = handler_, path = FileUrlToPath(url_),
+                              limit = maxBodyBytes]() mutable {
+        Finish finish;
+        finish.result = WebRequestResult::ConnectionError;
+        std::error_code ec;
+        if (!path) {
+            finish.error = "Malformed URL";
+        } else if (std::filesystem::is_regular_file(*path, ec) &&
+                   std::filesystem::file_size(*path, ec) > limit) {
+            finish.error = Net::BodyTooLargeError;
+        } else if (auto bytes = Files::ReadAllBytes(*path, nullptr, limit)) { // regular files only
+            finish.result = WebRequestResult::Success;
+            finish.body = std::move(*bytes);
+        } else {
+            finish.error = "Cannot connect to destination host";
+        }
+        Deliver(weak, std::move(handler), std::move(finish));
+    });
 }
 
 void WebRequest::Complete(Finish finish) {

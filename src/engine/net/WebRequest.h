@@ -24,7 +24,12 @@ public:
     static std::shared_ptr<WebRequest> GetTexture(std::string url, bool nonReadable = false);
     ~WebRequest(); // aborts a transfer still running
 
+    // Bodies of every answer the game needs are far smaller (pictures: a few hundred kB).
+    static constexpr uint64_t DefaultMaxBodyBytes = 32ull << 20;
+
     int timeout = 0; // seconds for the whole request; 0: no limit
+    // A longer body (or file) ends the request as a connection error, "Maximum download size exceeded".
+    uint64_t maxBodyBytes = DefaultMaxBodyBytes;
     void SetRequestHeader(std::string name, std::string value);
     void SetDownloadHandler(std::shared_ptr<DownloadHandler> handler) { handler_ = std::move(handler); }
     DownloadHandler* downloadHandler() const { return handler_.get(); }

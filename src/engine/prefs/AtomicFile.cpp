@@ -1,14 +1,21 @@
 #include "engine/prefs/AtomicFile.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <unistd.h>
 
 namespace Engine::AtomicFile {
 namespace {
 FailureHook failureHook;
+
+// A write past the process's file-size limit (RLIMIT_FSIZE) would raise SIGXFSZ and end the
+// program; ignored, the write fails with EFBIG, is logged, and the previous file stays.
+[[maybe_unused]] const bool fileSizeSignalIgnored = [] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    return true;
+}();
 
 bool Injected(Step step) {
     return failureHook && failureHook(step);
@@ -31,17 +38,10 @@ bool Fail(const std::string& what, const std::string& path, std::string* error) 
     return false;
 }
 
-void SyncFolder(const std::string& path) {
-    std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
 } // namespace
 
 bool Write(const std::string& path, std::string_view data, std::string* error) {
-    const std::string temp = path + ".tmp";
+    const std::string temp = path + TempSuffix;
     errno = 0;
     int fd = Injected(Step::Open) ? -1 : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return Fail("cannot create", temp, error);
@@ -60,7 +60,10 @@ bool Write(const std::string& path, std::string_view data, std::string* error) {
     }
     if (!WriteAll(fd, data)) return abandon("cannot write");
     errno = 0;
-    if (Injected(Step::Sync) || ::fsync(fd) != 0) return abandon("cannot sync");
+    // One flush of the data is what makes the rename atomic: after a crash the file is the old one or
+    // the new one, whole. The folder is not flushed as well: that would only make the last write
+    // outlive a power cut, at the cost of a second wait on every coin change.
+    if (Injected(Step::Sync) || ::fdatasync(fd) != 0) return abandon("cannot sync");
     if (::close(fd) != 0) {
         ::unlink(temp.c_str());
         return Fail("cannot close", temp, error);
@@ -72,7 +75,6 @@ bool Write(const std::string& path, std::string_view data, std::string* error) {
         errno = saved;
         return Fail("cannot replace", path, error);
     }
-    SyncFolder(path);
     return true;
 }
 

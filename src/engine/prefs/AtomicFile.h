@@ -1,6 +1,6 @@
 #pragma once
 // Writes a whole file so that readers see either the old content or the new one, never a mix:
-// temporary file beside the target, flush, fsync, rename, fsync of the folder.
+// temporary file beside the target, write, one flush of its data, rename.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -8,6 +8,9 @@
 namespace Engine::AtomicFile {
 
 enum class Step { Open, Write, Sync, Rename };
+
+// The temporary file is the target's path plus this; one left by a crash can be deleted.
+inline constexpr const char* TempSuffix = ".tmp";
 
 // Writes `data` to `path`. On failure returns false, leaves the previous file untouched, removes
 // the temporary file and puts a description into `error` when given.

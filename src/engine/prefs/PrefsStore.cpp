@@ -1,15 +1,16 @@
 #include "engine/prefs/PrefsStore.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
+#include "engine/files/DamagedCopies.h"
+#include "engine/files/Files.h"
 #include "engine/prefs/AtomicFile.h"
 
-#include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace Engine {
 namespace {
@@ -35,21 +36,18 @@ PrefsStore::PrefsStore(std::string filePath) : path_(std::move(filePath)) {
 }
 
 void PrefsStore::Load() {
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) return;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    in.close();
-
-    nlohmann::json doc = nlohmann::json::parse(buffer.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        KeepAside("it is not a JSON object");
-        return;
-    }
+    if (!Files::Exists(path_)) return;
+    std::string error;
+    auto bytes = Files::ReadAllBytes(path_, &error);
+    if (!bytes) return BlockSaves("exists but cannot be read (" + error + ")");
+    auto doc =
+        Json::Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), &error);
+    if (!doc) return Salvage(error);
+    if (!doc->is_object()) return Salvage("it is not a JSON object");
     int dropped = 0;
     auto section = [&](const char* name, auto accept) {
-        auto it = doc.find(name);
-        if (it == doc.end()) return;
+        auto it = doc->find(name);
+        if (it == doc->end()) return;
         if (!it->is_object()) {
             ++dropped;
             return;
@@ -72,24 +70,25 @@ void PrefsStore::Load() {
         values_[key] = v.get<std::string>();
         return true;
     });
-    if (dropped > 0) KeepAside(std::to_string(dropped) + " entries have the wrong type and were dropped");
+    if (dropped > 0) Salvage(std::to_string(dropped) + " entries have the wrong type and were dropped");
 }
 
-void PrefsStore::KeepAside(const std::string& reason) {
-    auto stamp =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
-    std::string aside = path_ + ".corrupt-" + std::to_string(stamp);
-    std::error_code ec;
-    std::filesystem::rename(path_, aside, ec);
-    if (ec) {
-        Debug::LogError("PlayerPrefs: " + path_ + " is damaged (" + reason +
-                        ") and could not be kept aside: " + ec.message());
-        return;
-    }
-    Debug::LogError("PlayerPrefs: " + path_ + " is damaged (" + reason + "); kept it as " + aside +
+void PrefsStore::Salvage(const std::string& reason) {
+    std::string error;
+    const auto copy = Files::KeepDamagedCopy(path_, &error);
+    if (!copy) return BlockSaves("is damaged (" + reason + ") and could not be kept aside (" + error + ")");
+    Debug::LogError("PlayerPrefs: " + path_ + " is damaged (" + reason + "); kept it as " + *copy +
                     (values_.empty() ? " and started with defaults" : " and kept the readable entries"));
+    // What was readable goes to disk at once, so that a crash before the next save loses none of it.
     dirty_ = true;
+    Save();
+}
+
+void PrefsStore::BlockSaves(const std::string& problem) {
+    savesBlocked_ = true;
+    Debug::LogError(
+        "PlayerPrefs: " + path_ + " " + problem +
+        "; it is left as it is, the game runs on defaults and this run's changes cannot be stored");
 }
 
 template <class T> T PrefsStore::Get(const std::string& key, const T& defaultValue) const {
@@ -100,6 +99,10 @@ template <class T> T PrefsStore::Get(const std::string& key, const T& defaultVal
 }
 
 void PrefsStore::Set(const std::string& key, Value value) {
+    if (!Utf8::IsValid(key)) {
+        Debug::LogError("PlayerPrefs: a key that is not UTF-8 was refused");
+        return;
+    }
     auto it = values_.find(key);
     if (it != values_.end() && it->second == value) return;
     values_[key] = std::move(value);
@@ -127,6 +130,10 @@ void PrefsStore::SetFloat(const std::string& key, float value) {
     Set(key, value);
 }
 void PrefsStore::SetString(const std::string& key, const std::string& value) {
+    if (!Utf8::IsValid(value)) { // the file holds UTF-8 only
+        Debug::LogError("PlayerPrefs: " + key + " cannot store a text that is not UTF-8; kept the old value");
+        return;
+    }
     Set(key, value);
 }
 bool PrefsStore::HasKey(const std::string& key) const {
@@ -162,13 +169,18 @@ nlohmann::json PrefsStore::ToJson() const {
 }
 
 bool PrefsStore::Save() {
-    if (!dirty_) return true;
-    std::error_code ec;
-    std::filesystem::path folder = std::filesystem::path(path_).parent_path();
-    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-    std::string error;
-    if (!AtomicFile::Write(path_, ToJson().dump(1) + "\n", &error)) {
-        Debug::LogError("PlayerPrefs: save failed, the previous file is kept: " + error);
+    if (!dirty_ || savesBlocked_) return !dirty_;
+    try {
+        std::error_code ec;
+        std::filesystem::path folder = std::filesystem::path(path_).parent_path();
+        if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+        std::string error;
+        if (!AtomicFile::Write(path_, ToJson().dump(1) + "\n", &error)) {
+            Debug::LogError("PlayerPrefs: save failed, the previous file is kept: " + error);
+            return false;
+        }
+    } catch (const std::exception& e) { // Save is called from quit hooks and must never throw
+        Debug::LogError(std::string("PlayerPrefs: save failed, the previous file is kept: ") + e.what());
         return false;
     }
     dirty_ = false;

@@ -30,6 +30,7 @@ DrawCommand& DrawList::CommandFor(const TexturePtr& texture) {
     DrawCommand c;
     c.texture = texture;
     c.firstIndex = static_cast<int>(indices_.size());
+    c.vertexEnd = static_cast<int>(vertices_.size());
     c.clip = clip;
     c.layer = layer;
     c.maskShape = maskShapes_;
@@ -47,6 +48,7 @@ void DrawList::AddQuad(const TexturePtr& texture, const Vector2 corners[4], cons
     for (int i : {0, 1, 2, 0, 2, 3})
         indices_.push_back(base + i);
     cmd.indexCount += 6;
+    cmd.vertexEnd = static_cast<int>(vertices_.size());
 }
 
 void DrawList::AddTriangles(const TexturePtr& texture, const Vertex* vertices, size_t vertexCount,
@@ -58,6 +60,7 @@ void DrawList::AddTriangles(const TexturePtr& texture, const Vertex* vertices, s
     for (size_t i = 0; i < indexCount; ++i)
         indices_.push_back(base + indices[i]);
     cmd.indexCount += static_cast<int>(indexCount);
+    cmd.vertexEnd = static_cast<int>(vertices_.size());
 }
 
 void DrawList::AddTriangles(const TexturePtr& texture, const std::vector<Vertex>& vertices,

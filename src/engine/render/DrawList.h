@@ -15,7 +15,7 @@ namespace Engine::Render {
 struct Vertex {
     Vector2 position; // canvas units while building; screen pixels once the renderer maps them
     Color32 color;
-    Vector2 uv; // 0..1, v up from the texture's bottom row
+    Vector2 uv; // 0..1, v up from the texture's bottom row (the renderer turns it for the device)
 };
 
 // A layer whose content is drawn off screen and then shown through a mask.
@@ -34,6 +34,7 @@ struct DrawCommand {
     TexturePtr texture; // null: untextured fill
     int firstIndex = 0;
     int indexCount = 0;
+    int vertexEnd = 0;        // vertices of this command and those before it (they are appended in order)
     std::optional<Rect> clip; // canvas units
     int layer = -1;           // mask layer, -1 for the screen
     bool maskShape = false;   // draws a mask shape (never shown directly)

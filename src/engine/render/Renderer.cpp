@@ -3,14 +3,13 @@
 #include "engine/core/Log.h"
 #include "engine/texture/ImageCodec.h"
 
-#include <SDL.h>
-
 #include <cstring>
 #include <fstream>
 
 namespace Engine::Render {
 namespace {
-static_assert(sizeof(Vertex) == sizeof(SDL_Vertex), "Vertex must match SDL_Vertex");
+Renderer::FrameStats stats;
+bool staticLayerEnabled = true;
 
 // Affine map from screen pixels to the mask's 0..1 space, built from three corners.
 struct InverseQuad {
@@ -25,7 +24,8 @@ struct InverseQuad {
 uint8_t SampleAlpha(const Texture2D& t, float u, float v) {
     if (u < 0 || v < 0 || u >= 1 || v >= 1 || t.destroyed()) return 0;
     const int x = std::min(t.width() - 1, static_cast<int>(u * t.width()));
-    const int y = std::min(t.height() - 1, static_cast<int>(v * t.height()));
+    const int y =
+        t.height() - 1 - std::min(t.height() - 1, static_cast<int>(v * t.height())); // rows top first
     const auto data = t.GetRawTextureData();
     const size_t i = static_cast<size_t>(y) * t.width() + x;
     switch (t.format()) {
@@ -40,53 +40,73 @@ uint8_t SampleAlpha(const Texture2D& t, float u, float v) {
 }
 } // namespace
 
-Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {
-    SDL_RendererInfo info;
-    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+Renderer::Renderer(Device& device) : device_(device) {}
+
+const Renderer::FrameStats& Renderer::lastFrame() {
+    return stats;
+}
+
+void Renderer::SetStaticLayerEnabled(bool enabled) {
+    staticLayerEnabled = enabled;
 }
 
 Renderer::~Renderer() {
+    device_.DestroyTexture(staticLayer_);
     for (auto& [k, t] : textures_)
-        SDL_DestroyTexture(t.texture);
+        device_.DestroyTexture(t.texture);
     for (auto& [k, l] : layerCache_)
-        SDL_DestroyTexture(l.texture);
+        device_.DestroyTexture(l.texture);
 }
 
-SDL_Texture* Renderer::TextureFor(const TexturePtr& texture) {
+DeviceTexture* Renderer::TextureFor(const TexturePtr& texture) {
     if (!texture || texture->destroyed() || texture->width() <= 0 || texture->height() <= 0) return nullptr;
     CachedTexture& entry = textures_[texture.get()];
     if (entry.texture && entry.source.lock() != texture) { // same address, another texture
-        SDL_DestroyTexture(entry.texture);
+        device_.DestroyTexture(entry.texture);
         entry = {};
     }
     if (entry.texture && entry.revision == texture->revision()) return entry.texture;
+    const int w = texture->width(), h = texture->height();
+    // Larger than the device takes: shown at the largest whole fraction of its size that fits.
+    const int limit = std::max(1, device_.MaxTextureSize());
+    const int shrink = std::max((w + limit - 1) / limit, (h + limit - 1) / limit);
+    if (shrink > 1 && !entry.texture && !tooLargeWarned_) {
+        Debug::LogWarning("Renderer: texture '" + texture->name + "' (" + std::to_string(w) + " x " +
+                          std::to_string(h) + ") is larger than the device takes; drawn at 1/" +
+                          std::to_string(shrink) + " of its size");
+        tooLargeWarned_ = true;
+    }
     if (!entry.texture) {
-        entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                          texture->width(), texture->height());
+        entry.texture = device_.CreateTexture(w / shrink, h / shrink, texture->format());
         if (!entry.texture) {
-            Debug::LogError(std::string("Renderer: cannot create a texture: ") + SDL_GetError());
             textures_.erase(texture.get());
             return nullptr;
         }
-        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
         entry.source = texture;
     }
     const auto raw = texture->GetRawTextureData();
-    const int w = texture->width(), h = texture->height();
-    const size_t pixels = static_cast<size_t>(w) * h;
-    if (texture->format() == TextureFormat::RGBA32 && raw.size() >= pixels * 4) {
-        SDL_UpdateTexture(entry.texture, nullptr, raw.data(), w * 4);
-    } else {
-        scratch_.assign(pixels * 4, 255);
-        const int bpp = Texture2D::BytesPerPixel(texture->format());
-        for (size_t i = 0; i < pixels && (i + 1) * bpp <= raw.size(); ++i) {
-            if (texture->format() == TextureFormat::Alpha8)
-                scratch_[i * 4 + 3] = raw[i];
-            else
-                std::memcpy(&scratch_[i * 4], &raw[i * 3], 3);
+    const int bpp = Texture2D::BytesPerPixel(texture->format());
+    const int pitch = w * bpp;
+    if (raw.size() >= static_cast<size_t>(pitch) * h) {
+        if (shrink == 1) {
+            device_.UpdateTexture(entry.texture, raw.data(), pitch);
+        } else {
+            // Box-filtered: each device texel averages shrink x shrink texels.
+            const int sw = w / shrink, sh = h / shrink;
+            scratch_.resize(static_cast<size_t>(sw) * sh * bpp);
+            for (int y = 0; y < sh; ++y)
+                for (int x = 0; x < sw; ++x)
+                    for (int c = 0; c < bpp; ++c) {
+                        int sum = 0;
+                        for (int j = 0; j < shrink; ++j)
+                            for (int i = 0; i < shrink; ++i)
+                                sum +=
+                                    raw[(static_cast<size_t>(y * shrink + j) * w + x * shrink + i) * bpp + c];
+                        scratch_[(static_cast<size_t>(y) * sw + x) * bpp + c] =
+                            static_cast<uint8_t>(sum / (shrink * shrink));
+                    }
+            device_.UpdateTexture(entry.texture, scratch_.data(), sw * bpp);
         }
-        SDL_UpdateTexture(entry.texture, nullptr, scratch_.data(), w * 4);
     }
     entry.revision = texture->revision();
     return entry.texture;
@@ -100,13 +120,14 @@ void Renderer::MapVertices(const DrawList& list, Vector2 offset) {
         mapped_[i] = src[i];
         mapped_[i].position = {src[i].position.x * scale_ - offset.x,
                                h - src[i].position.y * scale_ - offset.y};
+        mapped_[i].uv.y = 1 - src[i].uv.y; // the list's v runs up, the device's down from the top row
     }
     mappedOffset_ = offset;
 }
 
 void Renderer::SetClip(const DrawCommand& cmd, Vector2 offset) {
     if (!cmd.clip) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        device_.SetClip(nullptr);
         return;
     }
     const Rect& c = *cmd.clip;
@@ -114,16 +135,25 @@ void Renderer::SetClip(const DrawCommand& cmd, Vector2 offset) {
     const int y0 = static_cast<int>(std::floor(screenH_ - c.yMax() * scale_ - offset.y));
     const int x1 = static_cast<int>(std::ceil(c.xMax() * scale_ - offset.x));
     const int y1 = static_cast<int>(std::ceil(screenH_ - c.yMin() * scale_ - offset.y));
-    // An empty clip must draw nothing; SDL treats a zero-sized rectangle as "no clipping".
-    SDL_Rect r{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
-    if (x1 <= x0 || y1 <= y0) r = {-10, -10, 1, 1};
-    SDL_RenderSetClipRect(renderer_, &r);
+    const IntRect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    device_.SetClip(&r);
+}
+
+void Renderer::SetTarget(DeviceTexture* target) {
+    target_ = target;
+    device_.SetTarget(target);
 }
 
 bool Renderer::InLayer(const DrawList& list, int commandLayer, int layer) const {
     for (int l = commandLayer; l >= 0; l = list.layers()[l].parent)
         if (l == layer) return true;
     return layer < 0;
+}
+
+void Renderer::DrawCommands(const DrawList& list, const DrawCommand& cmd, DeviceTexture* texture) {
+    device_.DrawTriangles(texture, mapped_.data(), static_cast<int>(mapped_.size()),
+                          list.indices().data() + cmd.firstIndex, cmd.indexCount, BlendMode::Blend);
+    ++drawCalls_;
 }
 
 void Renderer::DrawRange(const DrawList& list, size_t begin, size_t end, int layer, Vector2 offset) {
@@ -141,60 +171,16 @@ void Renderer::DrawRange(const DrawList& list, size_t begin, size_t end, int lay
         }
         ++i;
         if (cmd.maskShape || cmd.indexCount == 0) continue;
-        SDL_Texture* tex = cmd.texture ? TextureFor(cmd.texture) : nullptr;
+        if (Culled(list, cmd, offset)) {
+            ++stats.culled;
+            continue;
+        }
+        DeviceTexture* tex = cmd.texture ? TextureFor(cmd.texture) : nullptr;
         if (cmd.texture && !tex) continue;
         SetClip(cmd, offset);
-        if (software_ && tex && DrawAsRects(list, cmd, tex)) continue;
-        SDL_RenderGeometry(renderer_, tex, reinterpret_cast<const SDL_Vertex*>(mapped_.data()),
-                           static_cast<int>(mapped_.size()), list.indices().data() + cmd.firstIndex,
-                           cmd.indexCount);
-        ++drawCalls_;
+        DrawCommands(list, cmd, tex);
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
-}
-
-bool Renderer::DrawAsRects(const DrawList& list, const DrawCommand& cmd, SDL_Texture* tex) {
-    // Only commands made of upright quads as AddQuad writes them: b, b+1, b+2, b, b+2, b+3.
-    const int* idx = list.indices().data() + cmd.firstIndex;
-    if (cmd.indexCount % 6 != 0) return false;
-    auto same = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
-    for (int i = 0; i < cmd.indexCount; i += 6) {
-        const int b = idx[i];
-        if (idx[i + 1] != b + 1 || idx[i + 2] != b + 2 || idx[i + 3] != b || idx[i + 4] != b + 2 ||
-            idx[i + 5] != b + 3)
-            return false;
-        const Vertex* v = &mapped_[b];
-        if (!same(v[0].position.x, v[1].position.x) || !same(v[2].position.x, v[3].position.x) ||
-            !same(v[1].position.y, v[2].position.y) || !same(v[0].position.y, v[3].position.y) ||
-            !(v[0].color == v[1].color && v[0].color == v[2].color && v[0].color == v[3].color))
-            return false;
-    }
-    int tw = 0, th = 0;
-    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    for (int i = 0; i < cmd.indexCount; i += 6) {
-        const Vertex* v = &mapped_[idx[i]]; // bottom left, top left, top right, bottom right
-        const float u0 = v[0].uv.x, u1 = v[2].uv.x, vTop = v[1].uv.y, vBottom = v[0].uv.y;
-        const SDL_Rect src{static_cast<int>(std::lround(std::min(u0, u1) * tw)),
-                           static_cast<int>(std::lround(std::min(vTop, vBottom) * th)),
-                           static_cast<int>(std::lround(std::fabs(u1 - u0) * tw)),
-                           static_cast<int>(std::lround(std::fabs(vBottom - vTop) * th))};
-        const float x0 = std::min(v[1].position.x, v[2].position.x),
-                    x1 = std::max(v[1].position.x, v[2].position.x);
-        const float y0 = std::min(v[1].position.y, v[0].position.y),
-                    y1 = std::max(v[1].position.y, v[0].position.y);
-        const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
-        // Rows are stored bottom first: a quad whose top shows the higher v is copied flipped.
-        int flip = SDL_FLIP_NONE;
-        if ((u1 < u0) != (v[2].position.x < v[1].position.x)) flip |= SDL_FLIP_HORIZONTAL;
-        if ((vTop > vBottom) == (v[1].position.y < v[0].position.y)) flip |= SDL_FLIP_VERTICAL;
-        SDL_SetTextureColorMod(tex, v[0].color.r, v[0].color.g, v[0].color.b);
-        SDL_SetTextureAlphaMod(tex, v[0].color.a);
-        SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-        ++drawCalls_;
-    }
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex, 255);
-    return true;
+    device_.SetClip(nullptr);
 }
 
 uint64_t Renderer::LayerHash(const DrawList& list, size_t begin, size_t end) const {
@@ -254,38 +240,52 @@ size_t Renderer::DrawLayer(const DrawList& list, size_t begin, int layer, Vector
         hash = (hash ^ mask.texture->revision() ^ reinterpret_cast<uintptr_t>(mask.texture.get())) * 31;
 
     if (!cache.texture || cache.hash != hash || cache.width != w || cache.height != h) {
-        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-        SDL_Texture* target =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
-        if (!target) return end;
-        SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderTarget(renderer_, target);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-        SDL_RenderClear(renderer_);
+        DeviceTexture* previous = target_;
+        DeviceTexture* target = device_.CreateTarget(w, h);
+        if (!target) { // no off-screen target: the content is shown unmasked rather than lost
+            if (!maskFallbackWarned_)
+                Debug::LogWarning(
+                    "Renderer: no off-screen target for a mask; masked content is drawn unmasked");
+            maskFallbackWarned_ = true;
+            DrawRange(list, begin, end, layer, parentOffset);
+            return end;
+        }
+        SetTarget(target);
+        device_.Clear({0, 0, 0, 0});
         const Vector2 offset{static_cast<float>(x0), static_cast<float>(y0)};
         DrawRange(list, begin, end, layer, offset);
         std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
-        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4);
-        SDL_SetRenderTarget(renderer_, previous);
-        SDL_DestroyTexture(target);
+        device_.ReadPixels({0, 0, w, h}, rgba.data());
+        SetTarget(previous);
+        device_.DestroyTexture(target);
         ComposeMask(list, mask, x0, y0, w, h, rgba);
         if (cache.texture && (cache.width != w || cache.height != h)) {
-            SDL_DestroyTexture(cache.texture);
+            device_.DestroyTexture(cache.texture);
             cache.texture = nullptr;
         }
-        if (!cache.texture) {
-            cache.texture =
-                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-            SDL_SetTextureBlendMode(cache.texture, SDL_BLENDMODE_BLEND);
-        }
-        SDL_UpdateTexture(cache.texture, nullptr, rgba.data(), w * 4);
+        if (!cache.texture) cache.texture = device_.CreateTexture(w, h, TextureFormat::RGBA32);
+        if (!cache.texture) return end;
+        device_.UpdateTexture(cache.texture, rgba.data(), w * 4);
         cache.width = w, cache.height = h, cache.hash = hash;
     }
-    SDL_RenderSetClipRect(renderer_, nullptr); // switching targets brings back an older clip
-    const SDL_Rect dst{x0 - static_cast<int>(parentOffset.x), y0 - static_cast<int>(parentOffset.y), w, h};
-    SDL_RenderCopy(renderer_, cache.texture, nullptr, &dst);
+    DrawTexturedRect(cache.texture,
+                     {x0 - static_cast<int>(parentOffset.x), y0 - static_cast<int>(parentOffset.y), w, h});
     ++drawCalls_;
     return end;
+}
+
+void Renderer::DrawTexturedRect(DeviceTexture* texture, const IntRect& r, BlendMode blend) {
+    const auto x0 = static_cast<float>(r.x), y0 = static_cast<float>(r.y);
+    const auto x1 = static_cast<float>(r.x + r.w), y1 = static_cast<float>(r.y + r.h);
+    const Color32 white{255, 255, 255, 255};
+    // As DrawList::AddQuad lays a quad out: bottom left, top left, top right, bottom right.
+    const Vertex quad[4] = {{{x0, y1}, white, {0, 1}},
+                            {{x0, y0}, white, {0, 0}},
+                            {{x1, y0}, white, {1, 0}},
+                            {{x1, y1}, white, {1, 1}}};
+    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    device_.SetClip(nullptr); // switching targets may bring back an older clip
+    device_.DrawTriangles(texture, quad, 4, kIndices, 6, blend);
 }
 
 void Renderer::ComposeMask(const DrawList& list, const MaskLayer& mask, int x0, int y0, int w, int h,
@@ -293,25 +293,21 @@ void Renderer::ComposeMask(const DrawList& list, const MaskLayer& mask, int x0, 
     // Content drawn over transparent black holds colour times alpha; undo that, then apply the mask.
     std::vector<uint8_t> coverage;
     if (mask.kind != MaskLayer::Kind::Texture) {
-        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-        SDL_Texture* target =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+        DeviceTexture* previous = target_;
+        DeviceTexture* target = device_.CreateTarget(w, h);
         if (target) {
-            SDL_SetRenderTarget(renderer_, target);
-            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-            SDL_RenderClear(renderer_);
+            SetTarget(target);
+            device_.Clear({0, 0, 0, 0});
             MapVertices(list, {static_cast<float>(x0), static_cast<float>(y0)});
+            device_.SetClip(nullptr);
             for (int i = mask.maskCommandsBegin; i < mask.maskCommandsEnd; ++i) {
                 const DrawCommand& cmd = list.commands()[i];
-                SDL_Texture* tex = cmd.texture ? TextureFor(cmd.texture) : nullptr;
-                SDL_RenderGeometry(renderer_, tex, reinterpret_cast<const SDL_Vertex*>(mapped_.data()),
-                                   static_cast<int>(mapped_.size()), list.indices().data() + cmd.firstIndex,
-                                   cmd.indexCount);
+                DrawCommands(list, cmd, cmd.texture ? TextureFor(cmd.texture) : nullptr);
             }
             coverage.resize(static_cast<size_t>(w) * h * 4);
-            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, coverage.data(), w * 4);
-            SDL_SetRenderTarget(renderer_, previous);
-            SDL_DestroyTexture(target);
+            device_.ReadPixels({0, 0, w, h}, coverage.data());
+            SetTarget(previous);
+            device_.DestroyTexture(target);
         }
     }
     const int cutoff = static_cast<int>(Mathf::Clamp01(mask.alphaCutoff) * 255);
@@ -339,26 +335,128 @@ void Renderer::ComposeMask(const DrawList& list, const MaskLayer& mask, int x0, 
     }
 }
 
+void Renderer::Snapshot::Take(const DrawList& list, size_t count, float s, int w, int h, Color32 c) {
+    commands.clear();
+    const auto& cmds = list.commands();
+    for (size_t i = 0; i < count; ++i) {
+        const DrawCommand& d = cmds[i];
+        commands.push_back(
+            {d.texture.get(), d.texture ? d.texture->revision() : 0, d.clip, d.indexCount, d.vertexEnd});
+    }
+    const int vertexEnd = count ? cmds[count - 1].vertexEnd : 0;
+    const int indexEnd = count ? cmds[count - 1].firstIndex + cmds[count - 1].indexCount : 0;
+    vertices.assign(list.vertices().begin(), list.vertices().begin() + vertexEnd);
+    indices.assign(list.indices().begin(), list.indices().begin() + indexEnd);
+    scale = s, width = w, height = h, clear = c;
+}
+
+size_t Renderer::Snapshot::Match(const DrawList& list, size_t limit, float s, int w, int h, Color32 c) const {
+    if (s != scale || w != width || h != height || !(c == clear)) return 0;
+    const auto& cmds = list.commands();
+    const size_t n = std::min(limit, commands.size());
+    int vertexBegin = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const DrawCommand& d = cmds[i];
+        const Command& k = commands[i];
+        if (d.texture.get() != k.texture || (d.texture ? d.texture->revision() : 0) != k.revision ||
+            d.clip != k.clip || d.indexCount != k.indexCount || d.vertexEnd != k.vertexEnd ||
+            std::memcmp(&list.vertices()[vertexBegin], &vertices[vertexBegin],
+                        sizeof(Vertex) * static_cast<size_t>(d.vertexEnd - vertexBegin)) != 0 ||
+            std::memcmp(&list.indices()[d.firstIndex], &indices[d.firstIndex], sizeof(int) * d.indexCount) !=
+                0)
+            return i;
+        vertexBegin = d.vertexEnd;
+    }
+    return n;
+}
+
+size_t Renderer::UpdateStaticLayer(const DrawList& list, Color32 clear) {
+    // The layer may reach up to the first command inside a mask layer.
+    const auto& cmds = list.commands();
+    size_t limit = 0;
+    while (limit < cmds.size() && cmds[limit].layer < 0 && !cmds[limit].maskShape)
+        ++limit;
+    size_t shown = 0;
+    if (staticLayer_ && (staticContent_.width != screenW_ || staticContent_.height != screenH_)) {
+        device_.DestroyTexture(staticLayer_); // the screen changed size
+        staticLayer_ = nullptr;
+    }
+    if (staticLayer_) {
+        shown = staticContent_.commands.size();
+        if (staticContent_.Match(list, limit, scale_, screenW_, screenH_, clear) < shown) shown = 0;
+    }
+    const size_t stable = previous_.Match(list, limit, scale_, screenW_, screenH_, clear);
+    previous_.Take(list, limit, scale_, screenW_, screenH_, clear);
+    if (!staticLayerEnabled || staticUnavailable_) return 0;
+    if (stable <= shown) return shown;
+
+    // More of the frame stayed the same: draw it into the layer (on top of what is still valid).
+    if (!staticLayer_) {
+        staticLayer_ = device_.CreateTarget(screenW_, screenH_);
+        if (!staticLayer_) {
+            Debug::LogWarning(
+                "Renderer: no off-screen target for the static layer; every frame is drawn in full");
+            staticUnavailable_ = true;
+            return 0;
+        }
+    }
+    SetTarget(staticLayer_);
+    if (shown == 0) {
+        device_.SetClip(nullptr);
+        device_.Clear(clear);
+    }
+    DrawRange(list, shown, stable, -1, {0, 0});
+    SetTarget(nullptr);
+    staticContent_.Take(list, stable, scale_, screenW_, screenH_, clear);
+    stats.staticRebuilt = true;
+    return stable;
+}
+
+bool Renderer::Culled(const DrawList& list, const DrawCommand& cmd, Vector2 offset) const {
+    // The bounds of the vertices the command uses against the screen and its clip, in pixels.
+    const int* idx = list.indices().data() + cmd.firstIndex;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (int i = 0; i < cmd.indexCount; ++i) {
+        const Vector2 p = mapped_[idx[i]].position;
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    float cx0 = 0, cy0 = 0, cx1 = static_cast<float>(screenW_), cy1 = static_cast<float>(screenH_);
+    if (cmd.clip) {
+        const Rect& c = *cmd.clip;
+        cx0 = std::max(cx0, c.xMin() * scale_ - offset.x), cx1 = std::min(cx1, c.xMax() * scale_ - offset.x);
+        cy0 = std::max(cy0, screenH_ - c.yMax() * scale_ - offset.y);
+        cy1 = std::min(cy1, screenH_ - c.yMin() * scale_ - offset.y);
+    }
+    return x1 <= cx0 || x0 >= cx1 || y1 <= cy0 || y0 >= cy1;
+}
+
 void Renderer::Draw(const DrawList& list, float scale, Color clear) {
     scale_ = scale;
-    SDL_GetRendererOutputSize(renderer_, &screenW_, &screenH_);
+    SetTarget(nullptr);
+    device_.OutputSize(screenW_, screenH_);
     drawCalls_ = 0;
-    const Color32 c = ToColor32(clear);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    stats = {};
+    stats.commands = static_cast<int>(list.commands().size());
     for (auto& [k, l] : layerCache_)
         l.used = false;
     mappedOffset_ = {-1e9f, -1e9f};
-    DrawRange(list, 0, list.commands().size(), -1, {0, 0});
+    const Color32 clear32 = ToColor32(clear);
+    const size_t shown = UpdateStaticLayer(list, clear32);
+    device_.SetClip(nullptr);
+    if (shown > 0) {
+        DrawTexturedRect(staticLayer_, {0, 0, screenW_, screenH_}, BlendMode::Replace);
+        stats.fromStatic = static_cast<int>(shown);
+    } else {
+        device_.Clear(clear32);
+    }
+    DrawRange(list, shown, list.commands().size(), -1, {0, 0});
     SweepCaches();
 }
 
 void Renderer::SweepCaches() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.source.expired()) {
-            SDL_DestroyTexture(it->second.texture);
+            device_.DestroyTexture(it->second.texture);
             it = textures_.erase(it);
         } else {
             ++it;
@@ -366,7 +464,7 @@ void Renderer::SweepCaches() {
     }
     for (auto it = layerCache_.begin(); it != layerCache_.end();) {
         if (!it->second.used) {
-            SDL_DestroyTexture(it->second.texture);
+            device_.DestroyTexture(it->second.texture);
             it = layerCache_.erase(it);
         } else {
             ++it;
@@ -375,16 +473,14 @@ void Renderer::SweepCaches() {
 }
 
 bool Renderer::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
-    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) return false;
-    std::vector<uint8_t> top(static_cast<size_t>(width) * height * 4);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, top.data(), width * 4) != 0) {
-        Debug::LogError(std::string("Renderer: cannot read pixels: ") + SDL_GetError());
+    SetTarget(nullptr);
+    device_.OutputSize(width, height);
+    if (width <= 0 || height <= 0) return false;
+    rgba.resize(static_cast<size_t>(width) * height * 4);
+    if (!device_.ReadPixels({0, 0, width, height}, rgba.data())) {
+        Debug::LogError("Renderer: cannot read the screen's pixels");
         return false;
     }
-    rgba.resize(top.size());
-    const size_t row = static_cast<size_t>(width) * 4;
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&rgba[y * row], &top[(height - 1 - y) * row], row);
     return true;
 }
 

@@ -1,32 +1,37 @@
 #pragma once
-// Draws a DrawList with SDL_Renderer: the window back end on its accelerated renderer, the
-// headless one on a software renderer over an off-screen surface. Textures are uploaded once and
-// again whenever their pixels change (Texture2D::revision). Mask layers are drawn off screen,
-// shown through their mask and reused while their content stays the same.
+// Draws a DrawList on a back end's Device. Textures are uploaded once and again whenever their
+// pixels change (Texture2D::revision). Mask layers are drawn off screen, shown through their mask
+// and reused while their content stays the same.
+//
+// The static layer: the longest run of commands from the start of the frame that is the same as
+// in the frame before (same textures and revisions, clips, vertices) is drawn once, over the clear
+// colour, into a screen-sized target; later frames copy that target and draw only the rest. It
+// is opaque (it starts with the clear), so copying it is exact, and it is rebuilt as soon as any
+// of its commands changes. Commands outside the screen or their clip are skipped. Memory is kept
+// from frame to frame.
+#include "engine/render/Device.h"
 #include "engine/render/DrawList.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace Engine::Render {
 
 class Renderer {
 public:
-    explicit Renderer(SDL_Renderer* renderer);
+    explicit Renderer(Device& device);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Draws the list over a cleared target of the renderer's output size; scale is screen pixels
+    // Draws the list over a cleared target of the device's output size; scale is screen pixels
     // per canvas unit.
     void Draw(const DrawList& list, float scale, Color clearColor);
-    // Reads the current target as RGBA32, bottom row first (the layout of Texture2D and PNG encoding).
+    // Reads the screen as RGBA32, first row at the top (the layout of Texture2D and PNG encoding).
     bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba);
     // Draws the list and saves the result as a PNG.
     bool SavePng(const DrawList& list, float scale, Color clearColor, const std::string& path);
@@ -34,43 +39,82 @@ public:
     size_t cachedTextureCount() const { return textures_.size(); }
     int drawCallsLastFrame() const { return drawCalls_; }
 
+    // What the last Draw of any renderer did, for tests and benchmarks.
+    struct FrameStats {
+        int commands = 0;   // commands in the list
+        int fromStatic = 0; // of them, shown by copying the static layer
+        int culled = 0;     // skipped: nothing of them could be seen
+        bool staticRebuilt = false;
+    };
+    static const FrameStats& lastFrame();
+    // Switches the static layer off (every frame drawn in full) or on; on by default.
+    static void SetStaticLayerEnabled(bool enabled);
+
 private:
     struct CachedTexture {
         std::weak_ptr<Texture2D> source;
-        SDL_Texture* texture = nullptr;
+        DeviceTexture* texture = nullptr;
         uint64_t revision = 0;
     };
+    // What a run of commands drew: enough to tell exactly whether a later list draws the same.
+    struct Snapshot {
+        struct Command {
+            const Texture2D* texture;
+            uint64_t revision;
+            std::optional<Rect> clip;
+            int indexCount, vertexEnd;
+        };
+        std::vector<Command> commands;
+        std::vector<Vertex> vertices;
+        std::vector<int> indices;
+        float scale = 0;
+        int width = 0, height = 0;
+        Color32 clear;
+        void Take(const DrawList& list, size_t count, float scale, int width, int height, Color32 clear);
+        // How many leading commands of the list (up to limit) draw what this snapshot drew.
+        size_t Match(const DrawList& list, size_t limit, float scale, int width, int height,
+                     Color32 clear) const;
+    };
     struct CachedLayer {
-        SDL_Texture* texture = nullptr;
+        DeviceTexture* texture = nullptr;
         int width = 0, height = 0;
         uint64_t hash = 0;
         bool used = false;
     };
 
-    SDL_Texture* TextureFor(const TexturePtr& texture);
-    // The software renderer's triangles sample textures unevenly; upright quads are copied as
-    // rectangles there instead. False (nothing drawn) when the command has other shapes.
-    bool DrawAsRects(const DrawList& list, const DrawCommand& cmd, SDL_Texture* texture);
+    DeviceTexture* TextureFor(const TexturePtr& texture);
+    void DrawCommands(const DrawList& list, const DrawCommand& cmd, DeviceTexture* texture);
     void DrawRange(const DrawList& list, size_t begin, size_t end, int layer, Vector2 offset);
     size_t DrawLayer(const DrawList& list, size_t begin, int layer, Vector2 parentOffset);
     void ComposeMask(const DrawList& list, const MaskLayer& layer, int x0, int y0, int w, int h,
                      std::vector<uint8_t>& rgba);
     void MapVertices(const DrawList& list, Vector2 offset);
     void SetClip(const DrawCommand& cmd, Vector2 offset);
+    void SetTarget(DeviceTexture* target);
+    void DrawTexturedRect(DeviceTexture* texture, const IntRect& screenRect,
+                          BlendMode blend = BlendMode::Blend);
     uint64_t LayerHash(const DrawList& list, size_t begin, size_t end) const;
     bool InLayer(const DrawList& list, int commandLayer, int layer) const;
     void SweepCaches();
+    // Brings the static layer up to date; returns how many leading commands it shows.
+    size_t UpdateStaticLayer(const DrawList& list, Color32 clear);
+    bool Culled(const DrawList& list, const DrawCommand& cmd, Vector2 offset) const;
 
-    SDL_Renderer* renderer_;
-    bool software_ = false;
+    Device& device_;
+    DeviceTexture* target_ = nullptr; // where drawing goes now (null: the screen)
     float scale_ = 1;
     int screenW_ = 0, screenH_ = 0;
     std::vector<Vertex> mapped_;
     Vector2 mappedOffset_{-1e9f, -1e9f};
     std::unordered_map<const Texture2D*, CachedTexture> textures_;
     std::unordered_map<int, CachedLayer> layerCache_;
-    std::vector<uint8_t> scratch_;
     int drawCalls_ = 0;
+    Snapshot previous_;      // the last frame, up to where a static layer could reach
+    Snapshot staticContent_; // what the static layer holds
+    DeviceTexture* staticLayer_ = nullptr;
+    bool staticUnavailable_ = false; // the device could not make the target: frames are drawn in full
+    bool tooLargeWarned_ = false, maskFallbackWarned_ = false;
+    std::vector<uint8_t> scratch_; // downscaled pixels of textures too large for the device
 };
 
 } // namespace Engine::Render

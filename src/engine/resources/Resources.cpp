@@ -1,6 +1,7 @@
 #include "engine/resources/Resources.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/files/Files.h"
@@ -149,15 +150,10 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
 }
 
 std::optional<nlohmann::json> Resources::ParseJson(const std::string& text, const std::string& source) {
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        Debug::LogError(source + ": not valid JSON at byte " + std::to_string(e.byte) + ": " + e.what());
-        return std::nullopt;
-    } catch (const nlohmann::json::exception& e) { // e.g. a number too large to hold
-        Debug::LogError(source + ": not valid JSON: " + e.what());
-        return std::nullopt;
-    }
+    std::string error;
+    auto doc = Json::Parse(text, &error);
+    if (!doc) Debug::LogError(source + ": " + error);
+    return doc;
 }
 
 std::optional<nlohmann::json> Resources::LoadJson(const std::string& path) {

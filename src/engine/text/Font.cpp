@@ -3,8 +3,6 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
-#include <SDL_ttf.h>
-
 #include <filesystem>
 #include <map>
 
@@ -12,16 +10,7 @@ namespace Engine::Fonts {
 namespace {
 constexpr int kPageSize = 1024;
 
-bool InitTtf() {
-    static const bool ok = [] {
-        if (TTF_Init() != 0) {
-            Debug::LogError(std::string("Fonts: cannot start the font engine: ") + TTF_GetError());
-            return false;
-        }
-        return true;
-    }();
-    return ok;
-}
+std::unique_ptr<FontLoader> installed;
 
 std::string FindFile(const std::string& name) {
     static const std::map<std::string, std::string> aliases{{"UI", "Comfortaa-Regular"},
@@ -76,83 +65,62 @@ GlyphCache& Font::AtPixelSize(int pixels) {
     return *cache;
 }
 
-GlyphCache::GlyphCache(const std::vector<std::string>& files, int pixels) : pixels_(pixels) {
-    if (!InitTtf()) return;
-    for (const std::string& f : files) {
-        TTF_Font* face = TTF_OpenFont(f.c_str(), pixels);
-        if (!face) {
-            Debug::LogError("Font file '" + f + "' cannot be read: " + TTF_GetError());
-            continue;
-        }
-        TTF_SetFontHinting(face, TTF_HINTING_LIGHT);
-        faces_.push_back(face);
-    }
-    if (faces_.empty()) return;
-    auto* main = static_cast<TTF_Font*>(faces_[0]);
-    ascent_ = static_cast<float>(TTF_FontAscent(main));
-    descent_ = static_cast<float>(TTF_FontDescent(main));
-    lineSkip_ = static_cast<float>(TTF_FontLineSkip(main));
+void SetLoader(std::unique_ptr<FontLoader> l) {
+    installed = std::move(l);
+}
+FontLoader* loader() {
+    return installed.get();
 }
 
-GlyphCache::~GlyphCache() {
-    for (void* f : faces_)
-        TTF_CloseFont(static_cast<TTF_Font*>(f));
+GlyphCache::GlyphCache(const std::vector<std::string>& files, int pixels) : pixels_(pixels) {
+    if (!installed) {
+        static bool warned = false;
+        if (!warned) Debug::LogError("Fonts: no font back end is installed; text shows no glyphs");
+        warned = true;
+        return;
+    }
+    for (const std::string& f : files)
+        if (auto face = installed->Open(f, pixels)) faces_.push_back(std::move(face));
+    if (faces_.empty()) return;
+    ascent_ = faces_[0]->ascent();
+    descent_ = faces_[0]->descent();
+    lineSkip_ = faces_[0]->lineSkip();
 }
+
+GlyphCache::~GlyphCache() = default;
 
 float GlyphCache::Kerning(char32_t a, char32_t b) {
     if (faces_.empty()) return 0;
-    auto* main = static_cast<TTF_Font*>(faces_[0]);
-    if (!TTF_GlyphIsProvided32(main, a) || !TTF_GlyphIsProvided32(main, b)) return 0;
-    return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(main, a, b));
+    const FontFace& main = *faces_[0];
+    if (!main.HasGlyph(a) || !main.HasGlyph(b)) return 0;
+    return main.Kerning(a, b);
 }
 
 const Glyph& GlyphCache::Get(char32_t c) {
     auto it = glyphs_.find(c);
     if (it != glyphs_.end()) return it->second;
     Glyph& g = glyphs_[c];
-    TTF_Font* face = nullptr;
-    for (void* f : faces_)
-        if (TTF_GlyphIsProvided32(static_cast<TTF_Font*>(f), c)) {
-            face = static_cast<TTF_Font*>(f);
+    const FontFace* face = nullptr;
+    for (const auto& f : faces_)
+        if (f->HasGlyph(c)) {
+            face = f.get();
             break;
         }
     if (!face) return g;
-    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    TTF_GlyphMetrics32(face, c, &minx, &maxx, &miny, &maxy, &advance);
-    g.advance = static_cast<float>(advance);
+    const GlyphBitmap bitmap = face->Render(c);
+    g.advance = bitmap.advance;
     g.valid = true;
     ++renders_;
-    SDL_Surface* s = TTF_RenderGlyph32_Blended(face, c, SDL_Color{255, 255, 255, 255});
-    if (!s) return g;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(s);
-    if (!argb) return g;
-    // Trim to the inked pixels; the surface's top is the face's ascent above the baseline and its
-    // left edge the pen position moved left by any negative bearing.
-    int x0 = argb->w, y0 = argb->h, x1 = -1, y1 = -1;
-    auto alphaAt = [&](int x, int y) {
-        return static_cast<const uint8_t*>(argb->pixels)[y * argb->pitch + x * 4 + 3];
-    };
-    for (int y = 0; y < argb->h; ++y)
-        for (int x = 0; x < argb->w; ++x)
-            if (alphaAt(x, y))
-                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-    if (x1 >= x0) {
-        const int w = x1 - x0 + 1, h = y1 - y0 + 1;
-        std::vector<uint8_t> alpha(static_cast<size_t>(w) * h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                alpha[static_cast<size_t>(h - 1 - y) * w + x] = alphaAt(x0 + x, y0 + y);
-        const float ascent = static_cast<float>(TTF_FontAscent(face));
-        g.offset = {static_cast<float>(std::min(0, minx) + x0), ascent - static_cast<float>(y1 + 1)};
-        g.size = {static_cast<float>(w), static_cast<float>(h)};
-        Place(g, w, h, alpha);
+    if (bitmap.width > 0 && bitmap.height > 0) {
+        g.offset = bitmap.offset;
+        g.size = {static_cast<float>(bitmap.width), static_cast<float>(bitmap.height)};
+        Place(g, bitmap);
     }
-    SDL_FreeSurface(argb);
     return g;
 }
 
-void GlyphCache::Place(Glyph& g, int w, int h, const std::vector<uint8_t>& alpha) {
+void GlyphCache::Place(Glyph& g, const GlyphBitmap& bitmap) {
+    const int w = bitmap.width, h = bitmap.height;
     if (w + 2 > kPageSize || h + 2 > kPageSize) {
         g.size = {0, 0};
         return;
@@ -163,11 +131,9 @@ void GlyphCache::Place(Glyph& g, int w, int h, const std::vector<uint8_t>& alpha
         shelfH_ = 0;
     }
     if (pages_.empty() || shelfY_ + h + 1 > kPageSize) {
-        auto page = std::make_shared<Texture2D>(kPageSize, kPageSize, TextureFormat::RGBA32);
+        // Alpha only: a glyph is white ink, tinted by the text's colour when drawn.
+        auto page = std::make_shared<Texture2D>(kPageSize, kPageSize, TextureFormat::Alpha8);
         page->name = "glyphs";
-        auto px = page->GetRawTextureDataMutable();
-        for (size_t i = 0; i < px.size(); i += 4)
-            px[i] = px[i + 1] = px[i + 2] = 255, px[i + 3] = 0;
         pages_.push_back(page);
         shelfX_ = shelfY_ = 1;
         shelfH_ = 0;
@@ -176,8 +142,8 @@ void GlyphCache::Place(Glyph& g, int w, int h, const std::vector<uint8_t>& alpha
     auto px = page.GetRawTextureDataMutable();
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            px[(static_cast<size_t>(shelfY_ + y) * kPageSize + shelfX_ + x) * 4 + 3] =
-                alpha[static_cast<size_t>(y) * w + x];
+            px[static_cast<size_t>(kPageSize - 1 - shelfY_ - y) * kPageSize + shelfX_ + x] =
+                bitmap.alpha[static_cast<size_t>(h - 1 - y) * w + x];
     page.Apply(false);
     g.page = static_cast<int>(pages_.size()) - 1;
     const float k = 1.f / kPageSize;

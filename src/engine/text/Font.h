@@ -4,6 +4,7 @@
 // CJK font, then DejaVu), and their glyph caches: one atlas of rendered glyphs per pixel size,
 // filled on first use.
 #include "engine/core/Math.h"
+#include "engine/text/FontFace.h"
 #include "engine/texture/Texture2D.h"
 
 #include <memory>
@@ -65,9 +66,9 @@ public:
     uint64_t renders() const { return renders_; } // glyphs rendered so far (cache misses)
 
 private:
-    void Place(Glyph& g, int w, int h, const std::vector<uint8_t>& alpha);
+    void Place(Glyph& g, const GlyphBitmap& bitmap);
     int pixels_;
-    std::vector<void*> faces_; // TTF_Font*, the font first
+    std::vector<std::unique_ptr<FontFace>> faces_; // the font first, then its fallbacks
     std::unordered_map<char32_t, Glyph> glyphs_;
     std::vector<TexturePtr> pages_;
     int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;

@@ -11,8 +11,14 @@
 namespace Engine::ImageCodec {
 namespace {
 
-// Pictures larger than this on a side are refused rather than allocated.
-constexpr int kMaxSide = 16384;
+bool SizeAllowed(uint64_t width, uint64_t height) {
+    return width > 0 && height > 0 && width <= MaxSide && height <= MaxSide &&
+           width * height <= uint64_t(MaxPixels);
+}
+
+std::string SizeError(const char* kind, uint64_t width, uint64_t height) {
+    return std::string(kind) + ": unsupported size " + std::to_string(width) + " x " + std::to_string(height);
+}
 
 void SetError(std::string* error, std::string text) {
     if (error) *error = std::move(text);
@@ -57,14 +63,14 @@ bool DecodeJpegInto(std::span<const uint8_t> bytes, DecodedImage& out, std::stri
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&cinfo, TRUE);
-    cinfo.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&cinfo);
-    if (cinfo.output_width == 0 || cinfo.output_height == 0 || cinfo.output_width > kMaxSide ||
-        cinfo.output_height > kMaxSide) {
+    // Checked before decompression starts: a progressive file allocates its whole picture there.
+    if (!SizeAllowed(cinfo.image_width, cinfo.image_height)) {
+        SetError(error, SizeError("JPEG", cinfo.image_width, cinfo.image_height));
         jpeg_destroy_decompress(&cinfo);
-        SetError(error, "JPEG: unsupported size");
         return false;
     }
+    cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&cinfo);
     out.width = static_cast<int>(cinfo.output_width);
     out.height = static_cast<int>(cinfo.output_height);
     out.format = TextureFormat::RGB24;
@@ -72,8 +78,7 @@ bool DecodeJpegInto(std::span<const uint8_t> bytes, DecodedImage& out, std::stri
     out.pixels.resize(rowBytes * size_t(out.height));
     // Stops at the first sign of damage: a file cut short would otherwise fill every remaining row.
     while (cinfo.output_scanline < cinfo.output_height && !mgr.corrupt) {
-        // Write rows bottom first as they arrive.
-        JSAMPROW row = out.pixels.data() + size_t(out.height - 1 - int(cinfo.output_scanline)) * rowBytes;
+        JSAMPROW row = out.pixels.data() + size_t(cinfo.output_scanline) * rowBytes;
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
     if (!mgr.corrupt) jpeg_finish_decompress(&cinfo);
@@ -93,19 +98,21 @@ std::optional<DecodedImage> DecodePng(std::span<const uint8_t> bytes, std::strin
         SetError(error, std::string("PNG: ") + image.message);
         return std::nullopt;
     }
-    if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
+    if (!SizeAllowed(image.width, image.height)) {
+        SetError(error, SizeError("PNG", image.width, image.height));
         png_image_free(&image);
-        SetError(error, "PNG: unsupported size");
         return std::nullopt;
     }
-    image.format = PNG_FORMAT_RGBA;
+    // A one-channel (grey, no alpha) PNG is a mask: its grey level is kept as alpha, one byte a pixel.
+    const bool mask =
+        (image.format & (PNG_FORMAT_FLAG_COLOR | PNG_FORMAT_FLAG_ALPHA | PNG_FORMAT_FLAG_COLORMAP)) == 0;
+    image.format = mask ? PNG_FORMAT_GRAY : PNG_FORMAT_RGBA;
     DecodedImage out;
     out.width = static_cast<int>(image.width);
     out.height = static_cast<int>(image.height);
-    out.format = TextureFormat::RGBA32;
+    out.format = mask ? TextureFormat::Alpha8 : TextureFormat::RGBA32;
     out.pixels.resize(PNG_IMAGE_SIZE(image));
-    // A negative stride makes libpng write the bottom row first.
-    const auto stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
+    const auto stride = static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
     if (!png_image_finish_read(&image, nullptr, out.pixels.data(), stride, nullptr)) {
         SetError(error, std::string("PNG: ") + image.message);
         png_image_free(&image);
@@ -137,8 +144,7 @@ bool EncodeJpegInto(int width, int height, int bpp, const uint8_t* pixels, int q
     jpeg_set_quality(&cinfo, quality, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
-        // Bottom-first rows are written top first.
-        const uint8_t* src = pixels + size_t(height - 1 - int(cinfo.next_scanline)) * size_t(width) * bpp;
+        const uint8_t* src = pixels + size_t(cinfo.next_scanline) * size_t(width) * bpp;
         for (int x = 0; x < width; ++x)
             for (int c = 0; c < 3; ++c)
                 row[x * 3 + c] = src[x * bpp + c];
@@ -186,7 +192,7 @@ std::vector<uint8_t> EncodePng(int width, int height, TextureFormat format, std:
     image.format = format == TextureFormat::RGBA32  ? PNG_FORMAT_RGBA
                    : format == TextureFormat::RGB24 ? PNG_FORMAT_RGB
                                                     : PNG_FORMAT_GRAY;
-    const auto stride = -static_cast<png_int_32>(width * bpp);
+    const auto stride = static_cast<png_int_32>(width * bpp);
     png_alloc_size_t size = 0;
     if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), stride, nullptr)) return {};
     std::vector<uint8_t> out(size);

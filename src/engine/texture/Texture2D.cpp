@@ -4,6 +4,7 @@
 #include "engine/texture/ImageCodec.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 
@@ -13,6 +14,11 @@ namespace {
 int MipLevelsFor(int width, int height) {
     const auto side = static_cast<unsigned>(std::max({width, height, 1}));
     return std::bit_width(side); // floor(log2(side)) + 1
+}
+
+uint64_t NextRevision() {
+    static std::atomic<uint64_t> counter{1};
+    return counter++;
 }
 
 size_t LevelBytes(int width, int height, int level, int bpp) {
@@ -41,7 +47,8 @@ void Downsample(const uint8_t* src, int sw, int sh, uint8_t* dst, int bpp) {
 } // namespace
 
 Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
-    : width_(std::max(1, width)), height_(std::max(1, height)), format_(format), mipChain_(mipChain) {
+    : width_(std::max(1, width)), height_(std::max(1, height)), format_(format), mipChain_(mipChain),
+      revision_(NextRevision()) {
     Allocate();
 }
 
@@ -74,7 +81,7 @@ Color32 Texture2D::GetPixel(int x, int y) const {
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
     const int bpp = BytesPerPixel(format_);
-    const uint8_t* p = pixels_.data() + (size_t(y) * width_ + x) * bpp;
+    const uint8_t* p = pixels_.data() + (size_t(height_ - 1 - y) * width_ + x) * bpp;
     switch (format_) {
     case TextureFormat::RGBA32:
         return {p[0], p[1], p[2], p[3]};
@@ -89,7 +96,7 @@ Color32 Texture2D::GetPixel(int x, int y) const {
 void Texture2D::SetPixel(int x, int y, Color32 c) {
     if (!readable_ || destroyed_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
     const int bpp = BytesPerPixel(format_);
-    uint8_t* p = pixels_.data() + (size_t(y) * width_ + x) * bpp;
+    uint8_t* p = pixels_.data() + (size_t(height_ - 1 - y) * width_ + x) * bpp;
     switch (format_) {
     case TextureFormat::RGBA32:
         p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
@@ -139,7 +146,7 @@ void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable) {
         }
     }
     if (makeNoLongerReadable) readable_ = false;
-    ++revision_;
+    revision_ = NextRevision();
 }
 
 bool Texture2D::LoadImage(std::span<const uint8_t> bytes, bool markNonReadable) {
@@ -167,7 +174,7 @@ void Texture2D::Destroy() {
     readable_ = false;
     pixels_.clear();
     pixels_.shrink_to_fit();
-    ++revision_;
+    revision_ = NextRevision();
 }
 
 } // namespace Engine

@@ -1,7 +1,8 @@
 #pragma once
-// A decoded picture in memory: RGBA32, RGB24 or Alpha8 pixels, bottom row first like the GPU
-// textures the game code was written for. Shared by sprites and the renderer; Destroy frees the
-// pixels and marks it gone for everyone holding it.
+// A decoded picture in memory: RGBA32, RGB24 or Alpha8 pixels, stored first row at the top (as
+// decoders write them and devices take them). Coordinates stay as the game code was written for:
+// GetPixel, SetPixel, sprite rectangles and uv count y up from the bottom row. Shared by sprites
+// and the renderer; Destroy frees the pixels and marks it gone for everyone holding it.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -29,7 +30,8 @@ public:
     bool destroyed() const { return destroyed_; }
     std::string name;
 
-    // Raw pixel bytes of the whole mip chain (level 0 first); their size is the memory cost.
+    // Raw pixel bytes of the whole mip chain (level 0 first, each first row at the top); their size
+    // is the memory cost.
     std::span<const uint8_t> GetRawTextureData() const { return pixels_; }
     std::span<uint8_t> GetRawTextureDataMutable() { return pixels_; }
     size_t rawDataSize() const { return pixels_.size(); }
@@ -42,7 +44,9 @@ public:
 
     // Uploads changes (the renderer re-reads the pixels); optionally drops CPU readability.
     void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
-    uint64_t revision() const { return revision_; } // bumps on every Apply, for the renderer
+    // Changes on every Apply; no two textures ever share a revision, so (texture, revision) names
+    // one content for caches.
+    uint64_t revision() const { return revision_; }
 
     // Decodes a JPEG or PNG into this texture, resizing it; false on undecodable bytes.
     bool LoadImage(std::span<const uint8_t> bytes, bool markNonReadable = false);
@@ -60,7 +64,7 @@ private:
     int mipLevels_ = 1;
     bool readable_ = true;
     bool destroyed_ = false;
-    uint64_t revision_ = 1;
+    uint64_t revision_;
     std::vector<uint8_t> pixels_;
 };
 

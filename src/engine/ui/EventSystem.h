@@ -17,8 +17,9 @@ class EventSystem {
 public:
     static EventSystem& current();
 
-    float pixelDragThreshold = 10; // screen pixels
-    bool enabled = true;           // false: raw input is dropped, no events are sent
+    static constexpr float kDefaultDragThreshold = 10;
+    float pixelDragThreshold = kDefaultDragThreshold; // screen pixels
+    bool enabled = true;                              // false: raw input is dropped, no events are sent
 
     void Process(); // once per frame (the frame loop's input hook)
     RaycastResult Raycast(Vector2 screen);

@@ -196,13 +196,12 @@ void Image::BuildFilled(std::vector<Vertex>& v, std::vector<uint16_t>& idx, Colo
             idx.push_back(static_cast<uint16_t>(base + k));
 }
 
-void Image::AddLocal(Render::DrawList& list, const std::vector<Vertex>& local,
+void Image::AddLocal(Render::DrawList& list, std::vector<Vertex>& vertices,
                      const std::vector<uint16_t>& indices) const {
     const Matrix2D m = transform().localToWorld();
-    std::vector<Vertex> world(local);
-    for (Vertex& w : world)
+    for (Vertex& w : vertices) // local to world in place: nothing allocated per draw
         w.position = m.MultiplyPoint(w.position);
-    list.AddTriangles(sprite && sprite->valid() ? sprite->texture() : nullptr, world, indices);
+    list.AddTriangles(sprite && sprite->valid() ? sprite->texture() : nullptr, vertices, indices);
 }
 
 void Image::Populate(Render::DrawList& list, const Color& tint) {

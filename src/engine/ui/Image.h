@@ -36,7 +36,7 @@ public:
     Rect DrawnRect() const;
 
 private:
-    void AddLocal(Render::DrawList& list, const std::vector<Render::Vertex>& local,
+    void AddLocal(Render::DrawList& list, std::vector<Render::Vertex>& vertices,
                   const std::vector<uint16_t>& indices) const;
     void BuildSimple(std::vector<Render::Vertex>& v, std::vector<uint16_t>& idx, Color32 c) const;
     void BuildSliced(std::vector<Render::Vertex>& v, std::vector<uint16_t>& idx, Color32 c) const;

@@ -36,12 +36,13 @@ void ComposeRows(const uint8_t* src, size_t stride, int ph, Engine::Rect region,
                                     static_cast<float>(ph - 1));
         const int y0 = static_cast<int>(fy), y1 = std::min(y0 + 1, ph - 1);
         const uint32_t ty = static_cast<uint32_t>((fy - static_cast<float>(y0)) * 256), uy = 256 - ty;
-        const uint8_t* row0 = src + static_cast<size_t>(y0) * stride;
-        const uint8_t* row1 = src + static_cast<size_t>(y1) * stride;
+        // Rows are stored first row at the top; y counts up from the bottom.
+        const uint8_t* row0 = src + static_cast<size_t>(ph - 1 - y0) * stride;
+        const uint8_t* row1 = src + static_cast<size_t>(ph - 1 - y1) * stride;
         for (size_t k = first; k < last; ++k)
             blended[k] = static_cast<uint16_t>(row0[k] * uy + row1[k] * ty);
         const size_t base = static_cast<size_t>(y) * w;
-        uint8_t* out = dst + base * 4;
+        uint8_t* out = dst + static_cast<size_t>(h - 1 - y) * w * 4;
         for (int x = 0; x < w; ++x, out += 4) {
             const size_t i = base + x;
             const uint32_t cov = coverage[i];

@@ -25,13 +25,16 @@ Engine::TexturePtr ShadeCache::Silhouette(const Engine::TexturePtr& atlas, Engin
     const Engine::Color32 c{static_cast<uint8_t>(color.r * 255), static_cast<uint8_t>(color.g * 255),
                             static_cast<uint8_t>(color.b * 255), 255};
     auto px = texture->GetRawTextureDataMutable();
-    const auto& coverage = shade.coverage();
-    for (size_t i = 0; i < coverage.size(); ++i) {
-        px[i * 4] = c.r;
-        px[i * 4 + 1] = c.g;
-        px[i * 4 + 2] = c.b;
-        px[i * 4 + 3] = static_cast<uint8_t>(coverage[i] * c.a / 255);
-    }
+    const auto& coverage = shade.coverage(); // bottom row first; the texture stores the top row first
+    const int w = shade.width(), h = shade.height();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = static_cast<size_t>(y) * w + x, o = (static_cast<size_t>(h - 1 - y) * w + x) * 4;
+            px[o] = c.r;
+            px[o + 1] = c.g;
+            px[o + 2] = c.b;
+            px[o + 3] = static_cast<uint8_t>(coverage[i] * c.a / 255);
+        }
     texture->Apply(false);
     return texture;
 }

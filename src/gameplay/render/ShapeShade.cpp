@@ -11,7 +11,7 @@ float AlphaAt(const Engine::Texture2D& t, int x, int y) {
     if (x < 0 || y < 0 || x >= t.width() || y >= t.height()) return 0;
     const auto data = t.GetRawTextureData();
     const int bpp = Engine::Texture2D::BytesPerPixel(t.format());
-    const size_t i = (static_cast<size_t>(y) * t.width() + x) * bpp;
+    const size_t i = (static_cast<size_t>(t.height() - 1 - y) * t.width() + x) * bpp; // rows top first
     switch (t.format()) {
     case Engine::TextureFormat::RGBA32:
         return data[i + 3] / 255.f;

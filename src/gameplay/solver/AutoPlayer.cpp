@@ -15,7 +15,12 @@ constexpr int kSettleFrames = 3; // quiet frames before the next drag
 
 bool AutoPlayer::finished() const {
     const StandardGameRules* r = rules.get();
-    return stuck || !r || r->isGameWin;
+    return stuck || !r || r->isGameWin || lost();
+}
+
+bool AutoPlayer::lost() const {
+    const StandardGameRules* r = rules.get();
+    return r && r->isForLives && r->heartsCount <= 0;
 }
 
 bool AutoPlayer::Settled() const {

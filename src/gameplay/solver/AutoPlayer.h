@@ -1,7 +1,8 @@
 #pragma once
 // Plays the field of the rules it is attached to through the raw pointer input, one drag at a
 // time: pointer down on a piece, a few moves, pointer up on the target, then it waits until the
-// pieces have settled. Optionally it makes some wrong trades first (to spend hearts).
+// pieces have settled. Optionally it makes some wrong trades first (to spend hearts). It stops
+// when the level is won or lost.
 #include "engine/core/Behaviour.h"
 #include "gameplay/solver/FieldSolver.h"
 
@@ -22,7 +23,8 @@ public:
     int dragsDone = 0;
     bool stuck = false; // no move was possible before the win
 
-    bool finished() const; // won, or stuck
+    bool finished() const; // won, stuck, or out of hearts
+    bool lost() const;     // a lives puzzle with no hearts left
 
 protected:
     void Update() override;

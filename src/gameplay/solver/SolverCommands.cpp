@@ -54,9 +54,12 @@ void RegisterSolverCommands() {
                                  {"moves", rules ? rules->movesCount : 0},
                                  {"drags", player->dragsDone},
                                  {"hearts", rules ? rules->heartsCount : 0}};
+            const bool lost = player->lost();
             Engine::Object::Destroy(player.get());
-            return won ? Outcome::Done(result)
-                       : Outcome::Fail("failed", "no move was possible: " + result.dump());
+            if (won) return Outcome::Done(result);
+            return Outcome::Fail("failed", std::string(lost ? "the level was lost, no hearts left: "
+                                                            : "no move was possible: ") +
+                                               result.dump());
         };
     });
 }

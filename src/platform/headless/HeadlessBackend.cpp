@@ -1,50 +1,38 @@
-// The headless back end: the shared renderer on an SDL software renderer over an off-screen
-// surface; no input of its own (tests and the driver push it); time advances by the fixed step.
+// The headless back end: the shared renderer on the software device (an image in memory); no
+// input of its own (tests and the driver push it); time advances by the fixed step.
 #include "engine/audio/AudioOutput.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Frame.h"
-#include "engine/ui/Widgets.h"
 #include "platform/Backends.h"
-
-#include <SDL.h>
+#include "platform/headless/SoftwareDevice.h"
 
 namespace Engine::Platform {
 namespace {
 
 class HeadlessBackend final : public Backend {
 public:
-    HeadlessBackend(int w, int h) : width_(std::max(1, w)), height_(std::max(1, h)) {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
-        sdlRenderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
-        if (!sdlRenderer_)
-            Debug::LogError(std::string("Headless: cannot create the off-screen renderer: ") +
-                            SDL_GetError());
-        else
-            renderer_ = std::make_unique<Render::Renderer>(sdlRenderer_);
+    HeadlessBackend(int w, int h, const HeadlessOptions& o)
+        : width_(std::max(1, w)), height_(std::max(1, h)) {
+        device_ = std::make_unique<SoftwareDevice>(width_, height_, o.maxTextureSize, o.renderTargets);
+        renderer_ = std::make_unique<Render::Renderer>(*device_);
+        InstallServices();
         Application::SetHeadless(true);
         if (Time::fixedStep() <= 0) Time::SetFixedStep(1.f / 60);
         Audio::SetOutput(Audio::CreateRecorder());
-        UI::RegisterWidgets(); // any program with a back end can show widget templates
-        UI::EventSystem::Install();
     }
     ~HeadlessBackend() override {
-        renderer_.reset();
-        if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
-        if (surface_) SDL_FreeSurface(surface_);
+        renderer_.reset(); // its textures belong to the device
+        device_.reset();
     }
 
     bool PumpEvents() override {
         if (Audio::AudioOutput* out = Audio::output()) out->Update(Time::unscaledDeltaTime());
         return true;
     }
-    void Render() override {
-        if (renderer_) UI::DrawFrame(*renderer_, list_);
-    }
+    void Render() override { UI::DrawFrame(*renderer_, list_); }
     bool Screenshot(const std::string& path) override {
-        if (!renderer_) return false;
         UI::BuildFrame(list_);
         return renderer_->SavePng(list_, Loop::CanvasScale(), UI::kClearColor, path);
     }
@@ -57,8 +45,7 @@ public:
 
 private:
     int width_, height_;
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* sdlRenderer_ = nullptr;
+    std::unique_ptr<SoftwareDevice> device_;
     std::unique_ptr<Render::Renderer> renderer_;
     Render::DrawList list_;
     double seconds_ = 0;
@@ -66,8 +53,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<Backend> CreateHeadless(int width, int height) {
-    return std::make_unique<HeadlessBackend>(width, height);
+std::unique_ptr<Backend> CreateHeadless(int width, int height, const HeadlessOptions& options) {
+    return std::make_unique<HeadlessBackend>(width, height, options);
 }
 
 } // namespace Engine::Platform

@@ -1,5 +1,7 @@
 #include "platform/net/CurlErrors.h"
 
+#include "engine/net/HttpTransport.h"
+
 namespace Engine::Net {
 
 std::string CurlErrorText(CURLcode code) {
@@ -37,6 +39,8 @@ std::string CurlErrorText(CURLcode code) {
         return "Request aborted";
     case CURLE_OUT_OF_MEMORY:
         return "Out of memory";
+    case CURLE_FILESIZE_EXCEEDED:
+        return BodyTooLargeError;
     default:
         return "Unknown Error";
     }

@@ -1,4 +1,5 @@
 // The HTTP back end: one network thread drives every transfer through a libcurl multi handle.
+#include "platform/net/CurlTransport.h"
 #include "engine/core/Log.h"
 #include "engine/files/WorkerPool.h"
 #include "engine/net/HttpTransport.h"
@@ -6,6 +7,7 @@
 
 #include <atomic>
 #include <curl/curl.h>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -23,6 +25,7 @@ struct Transfer {
     std::vector<uint8_t> body;
     std::string reason;
     curl_off_t reported = -1;
+    bool tooLarge = false;
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
@@ -32,6 +35,10 @@ struct Transfer {
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
+    if (size * count > t->spec.maxBodyBytes - t->body.size()) {
+        t->tooLarge = true;
+        return 0; // stops the transfer
+    }
     t->body.insert(t->body.end(), data, data + size * count);
     return size * count;
 }
@@ -67,14 +74,29 @@ bool SafeHeaderText(const std::string& s) {
     return s.find_first_of("\r\n") == std::string::npos;
 }
 
-class CurlWorker {
+class CurlWorker final : public HttpTransport {
 public:
-    static CurlWorker& Get() {
-        static CurlWorker worker;
-        return worker;
+    CurlWorker() {
+        WorkerPool::Decode(); // made first so that it outlives this thread, which posts decodes to it
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        multi_ = curl_multi_init();
+        thread_ = std::thread([this] { Run(); });
     }
 
-    TransferId Start(TransferSpec spec, TransferCallbacks callbacks) {
+    ~CurlWorker() override {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        curl_multi_wakeup(multi_);
+        thread_.join();
+        for (auto& [id, t] : running_)
+            curl_multi_remove_handle(multi_, t->easy);
+        running_.clear();
+        curl_multi_cleanup(multi_);
+    }
+
+    TransferId Start(TransferSpec spec, TransferCallbacks callbacks) override {
         auto t = std::make_unique<Transfer>();
         t->id = nextId_++;
         t->spec = std::move(spec);
@@ -89,7 +111,7 @@ public:
         return id;
     }
 
-    void Cancel(TransferId id) {
+    void Cancel(TransferId id) override {
         {
             std::lock_guard lock(mutex_);
             cancels_.push_back(id);
@@ -97,29 +119,9 @@ public:
         curl_multi_wakeup(multi_);
     }
 
-    int Active() const { return active_; }
+    int Active() const override { return active_; }
 
 private:
-    CurlWorker() {
-        WorkerPool::Decode(); // made first so that it outlives this thread, which posts decodes to it
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        multi_ = curl_multi_init();
-        thread_ = std::thread([this] { Run(); });
-    }
-
-    ~CurlWorker() {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        curl_multi_wakeup(multi_);
-        thread_.join();
-        for (auto& [id, t] : running_)
-            curl_multi_remove_handle(multi_, t->easy);
-        running_.clear();
-        curl_multi_cleanup(multi_);
-    }
-
     void Run() {
         for (;;) {
             if (!TakeCommands()) return;
@@ -174,6 +176,9 @@ private:
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
         curl_easy_setopt(e, CURLOPT_USERAGENT, "Quiltra/" QUILTRA_VERSION);
+        if (t->spec.maxBodyBytes <=
+            uint64_t(std::numeric_limits<curl_off_t>::max())) // refused at once when announced
+            curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->spec.maxBodyBytes));
         if (t->spec.timeoutSeconds > 0)
             curl_easy_setopt(e, CURLOPT_TIMEOUT, static_cast<long>(t->spec.timeoutSeconds));
         for (const auto& [name, value] : t->spec.headers) {
@@ -200,7 +205,7 @@ private:
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &outcome.status);
         if (code != CURLE_OK) {
             outcome.transportFailed = true;
-            outcome.error = CurlErrorText(code);
+            outcome.error = t->tooLarge ? BodyTooLargeError : CurlErrorText(code);
         }
         outcome.reason = std::move(t->reason);
         outcome.body = std::move(t->body);
@@ -219,17 +224,10 @@ private:
 };
 
 } // namespace
-
-TransferId StartTransfer(TransferSpec spec, TransferCallbacks callbacks) {
-    return CurlWorker::Get().Start(std::move(spec), std::move(callbacks));
-}
-
-void CancelTransfer(TransferId id) {
-    CurlWorker::Get().Cancel(id);
-}
-
-int ActiveTransfers() {
-    return CurlWorker::Get().Active();
-}
-
 } // namespace Engine::Net
+
+namespace Engine::Platform {
+std::unique_ptr<Net::HttpTransport> CreateCurlTransport() {
+    return std::make_unique<Net::CurlWorker>();
+}
+} // namespace Engine::Platform

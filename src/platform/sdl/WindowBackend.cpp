@@ -4,10 +4,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Frame.h"
-#include "engine/ui/Widgets.h"
 #include "platform/Backends.h"
+#include "platform/sdl/SdlDevice.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlMixerOutput.h"
 
@@ -19,12 +18,12 @@ namespace {
 class WindowBackend final : public Backend {
 public:
     WindowBackend(SDL_Window* window, SDL_Renderer* renderer)
-        : window_(window), sdlRenderer_(renderer), renderer_(renderer) {
+        : window_(window), sdlRenderer_(renderer), device_(std::make_unique<SdlDevice>(renderer)),
+          renderer_(std::make_unique<Render::Renderer>(*device_)) {
+        InstallServices();
         Application::SetHeadless(false);
         auto mixer = CreateMixerOutput();
         Audio::SetOutput(mixer ? std::move(mixer) : Audio::CreateRecorder());
-        UI::RegisterWidgets(); // any program with a back end can show widget templates
-        UI::EventSystem::Install();
         SDL_StartTextInput();
         // A person at a desktop gets the system browser and the real clipboard.
         Device::SetUrlOpener(Device::SystemBrowserOpener);
@@ -41,6 +40,8 @@ public:
         Device::SetUrlOpener(nullptr);
         Device::SetClipboardBackend(nullptr, nullptr);
         Audio::SetOutput(nullptr);
+        renderer_.reset(); // its textures belong to the SDL renderer
+        device_.reset();
         SDL_DestroyRenderer(sdlRenderer_);
         SDL_DestroyWindow(window_);
     }
@@ -54,12 +55,12 @@ public:
         return open;
     }
     void Render() override {
-        UI::DrawFrame(renderer_, list_);
+        UI::DrawFrame(*renderer_, list_);
         SDL_RenderPresent(sdlRenderer_);
     }
     bool Screenshot(const std::string& path) override {
         UI::BuildFrame(list_);
-        return renderer_.SavePng(list_, Loop::CanvasScale(), UI::kClearColor, path);
+        return renderer_->SavePng(list_, Loop::CanvasScale(), UI::kClearColor, path);
     }
     Vector2 ScreenSize() const override {
         int w = 0, h = 0;
@@ -75,7 +76,8 @@ public:
 private:
     SDL_Window* window_;
     SDL_Renderer* sdlRenderer_;
-    Render::Renderer renderer_;
+    std::unique_ptr<SdlDevice> device_;
+    std::unique_ptr<Render::Renderer> renderer_;
     Render::DrawList list_;
 };
 

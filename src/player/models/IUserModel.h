@@ -1,7 +1,7 @@
 #pragma once
 // The player's scalar state (coins, hint counters, day markers, rating version).
+#include "common/models/IChangeModel.h"
 #include "engine/core/Clock.h"
-#include "player/models/IChangeModel.h"
 
 #include <string>
 

@@ -1,7 +1,5 @@
 #include "player/models/InventoryItem.h"
 
-#include "content/records/PuzzlesPackItemModel.h"
-
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -57,7 +55,7 @@ bool InventoryItem::InventoryPuzzlesPackItem::Equals(const nlohmann::ordered_jso
 }
 
 bool InventoryItem::InventoryPuzzlesPackItem::Equals(const BaseItemModel& item) const {
-    return dynamic_cast<const Pazzim::Models::PuzzlesPackItemModel*>(&item) && item.ID() == id;
+    return item.Type() == BaseItemType::LevelsPack && item.ID() == id;
 }
 
 bool InventoryItem::InventoryPuzzlesPackItem::Equals(const InventoryItem& other) const {

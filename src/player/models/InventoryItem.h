@@ -1,6 +1,6 @@
 #pragma once
 // One entry of the player's inventory; owned packs are its only kind in use.
-#include "player/models/BaseModels.h"
+#include "common/models/BaseModels.h"
 
 #include <nlohmann/json.hpp>
 

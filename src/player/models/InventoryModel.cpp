@@ -1,9 +1,10 @@
 #include "player/models/InventoryModel.h"
 
-#include "content/filecache/KestrimFileCacheModule.h"
-#include "content/records/PuzzlesPackItemModel.h"
+#include "common/filecache/KestrimFileCacheModule.h"
+#include "common/models/TypedJson.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
-#include "player/models/TypedJson.h"
+#include "engine/files/DamagedCopies.h"
 
 #include <stdexcept>
 
@@ -12,13 +13,19 @@ namespace {
 using Tamrook::Cache::KestrimFileCacheModule;
 constexpr int kPackType = static_cast<int>(BaseItemType::LevelsPack);
 
-// Keeps an unreadable inventory text under another key, so the next save cannot destroy it.
-void KeepDamaged(const std::string& text, const std::string& what) {
-    KestrimFileCacheModule::SaveToLocalCache(InventoryModel::DamagedCopyKey, text);
-    Engine::Debug::LogError(std::string("Inventory: the saved inventory ") + what +
-                            "; starting empty, the text is kept under " + InventoryModel::DamagedCopyKey);
-}
 } // namespace
+
+void InventoryModel::KeepDamaged(const std::string& what, bool salvaged) {
+    std::string error;
+    const auto copy =
+        Engine::Files::KeepDamagedCopy(KestrimFileCacheModule::FilePath(InventoryLocalKey), &error);
+    if (!copy) _saveBlocked = true; // the damaged file is all there is: this run must not replace it
+    Engine::Debug::LogError("Inventory: the saved inventory " + what + "; " +
+                            (salvaged ? "kept the readable records" : "starting empty") + ", " +
+                            (copy ? "the file is kept as " + *copy
+                                  : "the file could not be kept aside (" + error +
+                                        ") and is left in place: this run's changes cannot be saved"));
+}
 
 void InventoryModel::AddItem(const nlohmann::ordered_json& record) {
     if (!record.is_object() || record.empty()) return;
@@ -31,7 +38,8 @@ void InventoryModel::AddItem(const nlohmann::ordered_json& record) {
 }
 
 void InventoryModel::AddItem(const BaseItemModel& item) {
-    if (!dynamic_cast<const Pazzim::Models::PuzzlesPackItemModel*>(&item)) return;
+    // Only pack records have the pack type; the inventory needs no more of them than that.
+    if (item.Type() != BaseItemType::LevelsPack) return;
     items.push_back(std::make_shared<InventoryItem::InventoryPuzzlesPackItem>(item.ID()));
     _isDirty = true;
 }
@@ -56,7 +64,7 @@ std::vector<std::shared_ptr<InventoryItem>> InventoryModel::GetItemsByType(int t
 }
 
 void InventoryModel::Save() {
-    if (!_isDirty) return;
+    if (!_isDirty || _saveBlocked) return;
     nlohmann::ordered_json records = nlohmann::ordered_json::array();
     for (const auto& entry : items)
         records.push_back(entry->GetLocalDataData());
@@ -68,19 +76,20 @@ void InventoryModel::Save() {
 void InventoryModel::Load() {
     Clear();
     std::optional<std::string> text;
-    KestrimFileCacheModule::LoadFromLocalCache(InventoryLocalKey, text);
-    if (!text || text->empty()) return;
-    auto doc = nlohmann::ordered_json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return KeepDamaged(*text, "is not a JSON object");
-    nlohmann::ordered_json plain;
     try {
-        plain = TypedJson::Strip(doc);
-    } catch (const std::length_error& e) {
-        return KeepDamaged(*text, std::string("cannot be read: ") + e.what());
+        KestrimFileCacheModule::LoadFromLocalCache(InventoryLocalKey, text);
+    } catch (const Tamrook::Cache::FileCacheError& e) {
+        return KeepDamaged(std::string("is unusable (") + e.what() + ")", false);
     }
+    if (!text || text->empty()) return;
+    std::string error;
+    auto doc = Engine::Json::Parse<nlohmann::ordered_json>(*text, &error);
+    if (!doc) return KeepDamaged("is not JSON (" + error + ")", false);
+    if (!doc->is_object()) return KeepDamaged("is not a JSON object", false);
+    const nlohmann::ordered_json plain = TypedJson::Strip(*doc);
     auto inventory = plain.find("inventory");
     if (inventory == plain.end() || !inventory->is_array())
-        return KeepDamaged(*text, "has no \"inventory\" list");
+        return KeepDamaged("has no \"inventory\" list", false);
     int dropped = 0;
     for (const auto& record : *inventory) {
         try {
@@ -91,7 +100,7 @@ void InventoryModel::Load() {
                                     e.what());
         }
     }
-    if (dropped > 0) KestrimFileCacheModule::SaveToLocalCache(DamagedCopyKey, *text);
+    if (dropped > 0) KeepDamaged("has " + std::to_string(dropped) + " unreadable records", true);
 }
 
 } // namespace Kestrim::Pazzim::Core::Models

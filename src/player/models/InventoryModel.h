@@ -10,7 +10,6 @@ namespace Kestrim::Pazzim::Core::Models {
 class InventoryModel : public Impl::IInventory {
 public:
     static constexpr const char* InventoryLocalKey = "InventoryData";
-    static constexpr const char* DamagedCopyKey = "InventoryData_damaged"; // an unreadable file is kept here
 
     void Clear() { items.clear(); }
     void AddItem(const nlohmann::ordered_json& record) override; // keeps only pack records (type 2)
@@ -21,13 +20,19 @@ public:
     void SetDirty() { _isDirty = true; }
     bool IsDirty() const { return _isDirty; }
     void Save() override; // writes only when changed since the last save
-    void Load() override; // replaces the entries with the saved ones; a damaged file gives none
+    // Replaces the entries with the saved ones. A damaged file is kept aside first (see
+    // Engine::Files::KeepDamagedCopy) and gives the records that could be read; when it cannot
+    // be kept aside, this run never overwrites it.
+    void Load() override;
 
     const std::vector<std::shared_ptr<InventoryItem>>& Items() const { return items; }
 
 private:
+    void KeepDamaged(const std::string& what, bool salvaged);
+
     std::vector<std::shared_ptr<InventoryItem>> items;
     bool _isDirty = false;
+    bool _saveBlocked = false;
 };
 
 } // namespace Kestrim::Pazzim::Core::Models

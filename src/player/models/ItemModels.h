@@ -1,8 +1,8 @@
 #pragma once
 // The plain item models and records that the achievements, quests, notifications, tournaments,
 // shop and saved-puzzle code fill and read.
+#include "common/models/BaseModels.h"
 #include "engine/core/Clock.h"
-#include "player/models/BaseModels.h"
 
 #include <map>
 #include <memory>

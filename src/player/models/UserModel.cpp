@@ -1,7 +1,7 @@
 #include "player/models/UserModel.h"
 
-#include "app/Constants.h"
-#include "app/utils/DateTexts.h"
+#include "common/Constants.h"
+#include "common/utils/DateTexts.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 

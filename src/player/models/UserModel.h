@@ -1,7 +1,7 @@
 #pragma once
 // The user model over stored preferences: it keeps no values of its own, every property reads or
 // writes its preference on each access, so writers elsewhere are seen at the next read.
-#include "player/models/BaseModels.h"
+#include "common/models/BaseModels.h"
 #include "player/models/IUserModel.h"
 
 namespace Kestrim::Pazzim::Core::Models {

@@ -13,13 +13,14 @@ namespace {
 std::shared_ptr<IPrimaryAnalytics> primary;
 std::shared_ptr<ICloudAnalytics> cloud;
 
-void AppendLines(const std::string& path, const std::vector<std::string>& lines) {
+// Returns false when the lines could not be written.
+bool AppendLines(const std::string& path, const std::vector<std::string>& lines) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     std::ofstream out(path, std::ios::app | std::ios::binary);
     for (const auto& line : lines)
         out << line << '\n';
-    if (!out) Engine::Debug::LogError("Analytics: cannot write " + path);
+    return static_cast<bool>(out);
 }
 
 int64_t NowSeconds() {
@@ -31,7 +32,12 @@ JsonLinesPrimaryAnalytics::JsonLinesPrimaryAnalytics(std::string filePath, size_
     : path_(std::move(filePath)), batch_(batch == 0 ? 1 : batch) {}
 
 JsonLinesPrimaryAnalytics::~JsonLinesPrimaryAnalytics() {
-    SendEventsImmediately();
+    // This may run while the program exits, when the log may already be gone: the last events
+    // are written if possible, nothing is logged and nothing escapes.
+    try {
+        AppendLines(path_, buffer_);
+    } catch (...) {
+    }
 }
 
 void JsonLinesPrimaryAnalytics::ReportEvent(const std::string& name, const std::string& jsonText) {
@@ -43,7 +49,7 @@ void JsonLinesPrimaryAnalytics::ReportEvent(const std::string& name, const std::
 
 void JsonLinesPrimaryAnalytics::SendEventsImmediately() {
     if (buffer_.empty()) return;
-    AppendLines(path_, buffer_);
+    if (!AppendLines(path_, buffer_)) Engine::Debug::LogError("Analytics: cannot write " + path_);
     buffer_.clear();
 }
 
@@ -53,7 +59,8 @@ void JsonLinesCloudAnalytics::LogEvent(const std::string& name,
     for (const auto& [key, value] : parameters)
         std::visit([&, k = key](const auto& v) { params[k] = v; }, value);
     nlohmann::ordered_json line = {{"time", NowSeconds()}, {"event", name}, {"parameters", params}};
-    AppendLines(path_, {line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)});
+    if (!AppendLines(path_, {line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)}))
+        Engine::Debug::LogError("Analytics: cannot write " + path_);
 }
 
 namespace Services {

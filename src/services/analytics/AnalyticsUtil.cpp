@@ -1,15 +1,16 @@
 #include "services/analytics/AnalyticsUtil.h"
 
-#include "app/Constants.h"
-#include "app/utils/DateTexts.h"
-#include "content/filecache/KestrimFileCacheModule.h"
+#include "common/Constants.h"
+#include "common/filecache/KestrimFileCacheModule.h"
+#include "common/thirdparty/CrashReporting.h"
+#include "common/thirdparty/ThirdPartyFlags.h"
+#include "common/utils/DateTexts.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "services/analytics/AnalyticsEvent.h"
 #include "services/analytics/AnalyticsServices.h"
-#include "services/thirdparty/CrashReporting.h"
-#include "services/thirdparty/ThirdPartyFlags.h"
 
 #include <charconv>
 #include <cmath>
@@ -137,13 +138,17 @@ std::string AnalyticsUtil::DictionaryToJson(const Parameters& dict) {
     return text + "}";
 }
 
-void AnalyticsUtil::SendEvent(const std::string& message, Parameters parameters, bool force) {
-    if (!parameters.is_object()) {
-        if (!parameters.is_null())
-            Engine::Debug::LogError("Analytics: \"" + message +
-                                    "\" was given parameters that are not a map: " + parameters.dump());
-        parameters = Parameters::object();
-    }
+void AnalyticsUtil::SendEvent(const std::string& message, Parameters&& parameters, bool force) {
+    SendEvent(message, parameters, force);
+}
+
+void AnalyticsUtil::SendEvent(const std::string& message, Parameters& given, bool force) {
+    if (given.is_null()) given = Parameters::object();
+    Parameters notAMap = Parameters::object(); // stands in for parameters that are not a map
+    if (!given.is_object())
+        Engine::Debug::LogError("Analytics: \"" + message +
+                                "\" was given parameters that are not a map: " + given.dump());
+    Parameters& parameters = given.is_object() ? given : notAMap;
     try {
         AddCommonParameters(parameters);
         Parameters normalized = Parameters::object();
@@ -176,9 +181,11 @@ void AnalyticsUtil::SendLevelFinishCachedEvent() {
         std::optional<std::string> text;
         Cache::KestrimFileCacheModule::LoadFromLocalCache(key, text);
         if (!text || text->empty()) return;
-        auto record = Parameters::parse(*text);
-        if (!record.is_object()) throw std::invalid_argument("the cached record is not a JSON object");
-        SendEvent(AnalyticsEvent::EventAMCorvelLevelFinish, record, true);
+        std::string error;
+        auto record = Engine::Json::Parse<Parameters>(*text, &error);
+        if (!record) throw std::invalid_argument("the cached record is " + error);
+        if (!record->is_object()) throw std::invalid_argument("the cached record is not a JSON object");
+        SendEvent(AnalyticsEvent::EventAMCorvelLevelFinish, *record, true);
         Cache::KestrimFileCacheModule::RemoveData(key);
     } catch (const std::exception& e) {
         Engine::Debug::LogError(
@@ -186,7 +193,7 @@ void AnalyticsUtil::SendLevelFinishCachedEvent() {
     }
 }
 
-void AnalyticsUtil::ResetForTests() {
+void AnalyticsUtil::ResetLogMarks() {
     reportedRegage.clear();
     reportedMissingRegage = false;
 }

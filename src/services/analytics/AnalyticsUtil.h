@@ -15,7 +15,9 @@ public:
     static inline std::string PrevTab = "none"; // the tab or screen shown last
     static inline bool IsFirstSession = false;  // this run is the first one
 
-    static void SendEvent(const std::string& message, Parameters parameters = Parameters::object(),
+    // `parameters` is extended with the common parameters, as the caller sees afterwards.
+    static void SendEvent(const std::string& message, Parameters& parameters, bool force = false);
+    static void SendEvent(const std::string& message, Parameters&& parameters = Parameters::object(),
                           bool force = false);
     static void SendTechnicalEvent(const std::string& step, int number);
     static void SendLevelFinishCachedEvent(); // the "LastFinishEvent" record kept in the file cache
@@ -26,7 +28,7 @@ public:
     static std::string ValueText(const nlohmann::ordered_json& value); // a value's text form
     static std::string NormalizeName(const std::string& name); // "." -> "_", surrounding blanks trimmed
 
-    static void ResetForTests(); // forgets the once-per-run log marks
+    static void ResetLogMarks(); // forgets the once-per-run log marks
 };
 
 } // namespace Tamrook::Analytics

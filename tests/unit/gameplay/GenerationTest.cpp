@@ -1,7 +1,7 @@
 // Field generation: layout lookup, progress, the shuffle, the first level, piece looks.
-#include "FieldFixture.h"
+#include "support/FieldFixture.h"
 
-#include "app/utils/CoroutineManager.h"
+#include "common/utils/CoroutineManager.h"
 #include "engine/resources/Resources.h"
 #include "gameplay/GameplayField.h"
 #include "gameplay/PieceMesh.h"

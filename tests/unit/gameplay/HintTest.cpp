@@ -1,5 +1,5 @@
 // The piece hint and the save request.
-#include "FieldFixture.h"
+#include "support/FieldFixture.h"
 
 namespace GameplayTests {
 

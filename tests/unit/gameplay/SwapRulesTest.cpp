@@ -1,7 +1,7 @@
 // The swap rules: trades, returns, wiggles, locking, the lives penalty, moves and the win.
-#include "FieldFixture.h"
+#include "support/FieldFixture.h"
 
-#include "app/Constants.h"
+#include "common/Constants.h"
 #include "engine/tween/Tween.h"
 
 namespace GameplayTests {

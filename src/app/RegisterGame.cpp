@@ -1,0 +1,28 @@
+#include "app/RegisterGame.h"
+
+#include "common/RegisterCommon.h"
+#include "content/RegisterContent.h"
+#include "engine/core/SceneManager.h"
+#include "gameplay/RegisterGameplay.h"
+#include "services/RegisterServices.h"
+#include "ui/RegisterUi.h"
+
+namespace Kestrim::Pazzim {
+
+void RegisterGame() {
+    static const bool once = [] {
+        RegisterCommon();
+        RegisterServices();
+        RegisterContent();
+        RegisterGameplay();
+        RegisterUi();
+        // The three scenes (0 splash, 1 main, 2 quit); their contents arrive with the start-up
+        // sequence.
+        for (int scene = 0; scene < 3; ++scene)
+            Engine::SceneManager::Register(scene, [] {});
+        return true;
+    }();
+    (void)once;
+}
+
+} // namespace Kestrim::Pazzim

@@ -1,0 +1,136 @@
+#include "app/Startup.h"
+
+#include "app/DevField.h"
+#include "app/DriverSession.h"
+#include "app/FramePacer.h"
+#include "app/RegisterGame.h"
+#include "content/UrlGenerator.h"
+#include "engine/Init.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/device/Device.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/Template.h"
+#include "platform/Backends.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace Kestrim::Pazzim {
+namespace {
+
+void ApplyFolders(const RunDescription& run) {
+    if (!run.dataDir.empty()) Engine::Application::SetStreamingAssetsPath(run.dataDir);
+    if (!run.userDataDir.empty())
+        Engine::Application::SetPersistentDataPath(run.userDataDir);
+    else if (run.mode == RunDescription::Mode::Field)
+        // The development entry keeps its own preferences, so the player's progress is never touched.
+        Engine::Application::SetPersistentDataPath(
+            (std::filesystem::temp_directory_path() / "quiltra-devfield").string());
+}
+
+std::unique_ptr<Engine::Backend> OpenBackend(const RunDescription& run) {
+    // Off-screen when asked, or when a window cannot be had (no display).
+    std::unique_ptr<Engine::Backend> backend;
+    if (!run.headless) {
+        backend = Engine::Platform::CreateWindowed({run.width, run.height});
+        if (!backend) Engine::Debug::LogWarning("No window could be opened; running headless");
+    }
+    if (!backend) backend = Engine::Platform::CreateHeadless(run.width, run.height);
+    return backend;
+}
+
+// Shows one template over an otherwise empty scene.
+void ShowTemplate(const std::string& path) {
+    Engine::TemplatePtr t;
+    if (path.size() > 5 && path.substr(path.size() - 5) == ".json") {
+        std::ifstream in(path);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        t = in ? Engine::Template::Parse(text, path) : nullptr;
+        if (!in) Engine::Debug::LogError("Cannot read template " + path);
+    } else {
+        t = Engine::Resources::LoadTemplate(path);
+    }
+    if (t) t->Instantiate();
+}
+
+// Runs the frames of the game or a template: for a screenshot, under the driver, or until quit.
+int RunFrames(const RunDescription& run) {
+    if (!run.screenshot.empty()) {
+        const int frames = std::max(1, run.frames);
+        for (int i = 0; i < frames && !Engine::Application::QuitRequested(); ++i)
+            Engine::Loop::Step();
+        const bool saved = Engine::Loop::backend()->Screenshot(run.screenshot);
+        Engine::Loop::RunQuitHooks();
+        if (!saved) std::fprintf(stderr, "quiltra: cannot write %s\n", run.screenshot.c_str());
+        return saved ? 0 : 1;
+    }
+    if (run.driver) return RunDriverSession(run);
+    // A window paces itself (vsync); headless, nothing else would stop it spinning a core.
+    FramePacer pacer(Engine::Application::isHeadless());
+    return Engine::Loop::Run([&pacer] { pacer.Wait(); });
+}
+
+int Run(const RunDescription& run) {
+    ApplyFolders(run);
+    Engine::Debug::SetErrorLogFile(Engine::Application::persistentDataPath() + "/error.log");
+    Engine::Device::Profile() = run.device;
+    if (!run.contentUrl.empty()) Support::UrlGenerator::SetBaseUrl(run.contentUrl);
+
+    Engine::Loop::SetReferenceResolution(run.tablet ? Engine::Vector2(1536, 2048)
+                                                    : Engine::Vector2(1080, 1920));
+    Engine::Init(OpenBackend(run));
+    RegisterGame();
+
+    int code = 0;
+    switch (run.mode) {
+    case RunDescription::Mode::Field:
+        code = RunDevField(run);
+        break;
+    case RunDescription::Mode::Template:
+        ShowTemplate(run.templatePath);
+        code = RunFrames(run);
+        break;
+    case RunDescription::Mode::Game:
+        Engine::Loop::AddQuitHook([] { Engine::PlayerPrefs::Save(); });
+        Engine::SceneManager::LoadScene(0);
+        code = RunFrames(run);
+        break;
+    }
+    // The tree goes before the engine's statics, so no object outlives what it relies on.
+    Engine::SceneManager::DestroyAll();
+    return code;
+}
+
+} // namespace
+
+std::string FieldHelpText() {
+    const std::string names = LayoutNamesText();
+    const std::string content = QUILTRA_DEFAULT_CONTENT_DIR;
+    return "Layouts for --field (" + Engine::Application::streamingAssetsPath() + "/Gameplay/fields):\n  " +
+           (names.empty() ? "(none: the data folder has no layout list)" : names) +
+           "\nPictures for --picture: any JPEG or PNG file or address. The bundled pictures are in\n  " +
+           content +
+           "/ (sort/sort<N>_960.jpg, collections/<pack>/<pack><N>_960.jpg; _480 are previews);\n"
+           "  `quiltra-content serve --root " +
+           content +
+           " --port 8080` serves them as\n  http://127.0.0.1:8080/quiltracontent/sort/sort1_960.jpg\n";
+}
+
+int Start(const CommandLine& commandLine) {
+    for (const auto& e : commandLine.errors)
+        std::fprintf(stderr, "quiltra: %s (see --help)\n", e.c_str());
+    if (!commandLine.errors.empty()) return 2;
+    if (commandLine.help) {
+        ApplyFolders(commandLine.run);
+        std::printf("%s%s", UsageText().c_str(), FieldHelpText().c_str());
+        return 0;
+    }
+    return Run(commandLine.run);
+}
+
+} // namespace Kestrim::Pazzim

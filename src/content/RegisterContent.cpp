@@ -1,0 +1,22 @@
+#include "content/RegisterContent.h"
+
+#include "content/UrlGenerator.h"
+#include "content/images/ImageLoader.h"
+#include "engine/core/ProcessState.h"
+#include "engine/resources/Template.h"
+
+namespace Kestrim::Pazzim {
+
+void RegisterContent() {
+    using Core::Managers::ImageLoader;
+    Engine::ComponentRegistry::Add<ImageLoader>("ImageLoader");
+
+    Engine::ProcessState::Add("UrlGenerator base address (the bundled content)",
+                              [] { Support::UrlGenerator::SetBaseUrl(""); });
+    Engine::ProcessState::Add("ImageLoader cache folder and place label", [] {
+        ImageLoader::CacheDirectory.clear();
+        ImageLoader::Info = ImageLoader::DefaultInfo;
+    });
+}
+
+} // namespace Kestrim::Pazzim

@@ -1,0 +1,424 @@
+// The pixel loops vectorise and inline only at the higher optimisation level; they decide the
+// headless frame time.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("O3")
+#endif
+#include "platform/headless/SoftwareDevice.h"
+
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Engine::Platform {
+
+struct SoftwareDevice::Surface {
+    int w = 0, h = 0;
+    TextureFormat format = TextureFormat::RGBA32;
+    int bpp = 4;
+    std::vector<uint8_t> px; // first row at the top
+};
+
+// A column's bilinear taps: byte offsets of the two texels within a row and the second's weight.
+struct SoftwareDevice::Tap {
+    int a, b, w;
+};
+
+namespace {
+using Render::BlendMode;
+using Render::IntRect;
+using Render::Vertex;
+using Surface = SoftwareDevice::Surface;
+
+struct Texel {
+    int r, g, b, a;
+};
+
+// a * b / 255, rounded.
+inline int Mul(int a, int b) {
+    const int t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+template <TextureFormat F> inline Texel Fetch(const Surface& s, int x, int y) {
+    const uint8_t* p = s.px.data() + (static_cast<size_t>(y) * s.w + x) * s.bpp;
+    if constexpr (F == TextureFormat::RGBA32) return {p[0], p[1], p[2], p[3]};
+    if constexpr (F == TextureFormat::RGB24) return {p[0], p[1], p[2], 255};
+    return {255, 255, 255, p[0]};
+}
+
+// One axis of a bilinear lookup: the two texels and the weight of the second (0..255), clamped to
+// the edge. f is the texel coordinate in 16.16 fixed point, already moved back half a texel.
+inline void Axis(int f, int size, int& i0, int& i1, int& w) {
+    i0 = f >> 16;
+    w = (f >> 8) & 255;
+    if (i0 < 0) {
+        i0 = i1 = 0, w = 0;
+    } else if (i0 >= size - 1) {
+        i0 = i1 = size - 1, w = 0;
+    } else {
+        i1 = i0 + 1;
+    }
+}
+
+inline int Lerp(int a, int b, int w) {
+    return a + (((b - a) * w + 128) >> 8);
+}
+
+template <TextureFormat F> inline Texel Bilinear(const Surface& s, int fx, int fy) {
+    int x0, x1, wx, y0, y1, wy;
+    Axis(fx, s.w, x0, x1, wx);
+    Axis(fy, s.h, y0, y1, wy);
+    const Texel a = Fetch<F>(s, x0, y0), b = Fetch<F>(s, x1, y0), c = Fetch<F>(s, x0, y1),
+                d = Fetch<F>(s, x1, y1);
+    return {
+        Lerp(Lerp(a.r, b.r, wx), Lerp(c.r, d.r, wx), wy), Lerp(Lerp(a.g, b.g, wx), Lerp(c.g, d.g, wx), wy),
+        Lerp(Lerp(a.b, b.b, wx), Lerp(c.b, d.b, wx), wy), Lerp(Lerp(a.a, b.a, wx), Lerp(c.a, d.a, wx), wy)};
+}
+
+// Writes one source pixel (straight alpha, or premultiplied for that mode) over the target pixel.
+[[gnu::always_inline]] inline void Put(uint8_t* d, Texel s, BlendMode mode) {
+    if (mode == BlendMode::Replace) {
+        d[0] = static_cast<uint8_t>(s.r), d[1] = static_cast<uint8_t>(s.g), d[2] = static_cast<uint8_t>(s.b),
+        d[3] = static_cast<uint8_t>(s.a);
+        return;
+    }
+    const int a = s.a;
+    if (a == 0 && mode == BlendMode::Blend) return;
+    if (a == 255) {
+        d[0] = static_cast<uint8_t>(s.r), d[1] = static_cast<uint8_t>(s.g), d[2] = static_cast<uint8_t>(s.b),
+        d[3] = 255;
+        return;
+    }
+    const int keep = 255 - a;
+    if (mode == BlendMode::Blend) {
+        d[0] = static_cast<uint8_t>(Mul(s.r, a) + Mul(d[0], keep));
+        d[1] = static_cast<uint8_t>(Mul(s.g, a) + Mul(d[1], keep));
+        d[2] = static_cast<uint8_t>(Mul(s.b, a) + Mul(d[2], keep));
+    } else {
+        d[0] = static_cast<uint8_t>(std::min(255, s.r + Mul(d[0], keep)));
+        d[1] = static_cast<uint8_t>(std::min(255, s.g + Mul(d[1], keep)));
+        d[2] = static_cast<uint8_t>(std::min(255, s.b + Mul(d[2], keep)));
+    }
+    d[3] = static_cast<uint8_t>(a + Mul(d[3], keep));
+}
+
+// The texel tinted by the vertex colour (premultiplied sources take the colour's alpha as well).
+inline Texel Tint(Texel t, Color32 c, BlendMode mode) {
+    Texel out{Mul(t.r, c.r), Mul(t.g, c.g), Mul(t.b, c.b), Mul(t.a, c.a)};
+    if (mode == BlendMode::Premultiplied)
+        out.r = Mul(out.r, c.a), out.g = Mul(out.g, c.a), out.b = Mul(out.b, c.a);
+    return out;
+}
+
+IntRect Intersect(const IntRect& a, const IntRect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// Fills the pixels whose centres lie in [x0, x1) x [y0, y1) of the bounds; the texel coordinate
+// (16.16, half a texel back) is fx0 + i * dfx across and fy0 + j * dfy down from the first pixel.
+struct Span {
+    IntRect area;
+    int fx0, dfx, fy0, dfy;
+};
+
+using Tap = SoftwareDevice::Tap;
+
+template <TextureFormat F> inline Texel At(const uint8_t* p) {
+    if constexpr (F == TextureFormat::RGBA32) return {p[0], p[1], p[2], p[3]};
+    if constexpr (F == TextureFormat::RGB24) return {p[0], p[1], p[2], 255};
+    return {255, 255, 255, p[0]};
+}
+
+template <TextureFormat F> inline Texel Blend4(const uint8_t* r0, const uint8_t* r1, const Tap& t, int wy) {
+    const Texel a = At<F>(r0 + t.a), b = At<F>(r0 + t.b), c = At<F>(r1 + t.a), d = At<F>(r1 + t.b);
+    return {Lerp(Lerp(a.r, b.r, t.w), Lerp(c.r, d.r, t.w), wy),
+            Lerp(Lerp(a.g, b.g, t.w), Lerp(c.g, d.g, t.w), wy),
+            Lerp(Lerp(a.b, b.b, t.w), Lerp(c.b, d.b, t.w), wy),
+            Lerp(Lerp(a.a, b.a, t.w), Lerp(c.a, d.a, t.w), wy)};
+}
+
+template <TextureFormat F>
+void FillSpans(Surface& dst, const Surface* tex, const Span& s, Color32 color, BlendMode mode,
+               std::vector<Tap>& taps) {
+    const bool white = color == Color32{255, 255, 255, 255};
+    const bool unit = tex && std::abs(s.dfx - 0x10000) <= 1 && std::abs(s.dfy - 0x10000) <= 1;
+    if (tex) {
+        // Every row samples the same columns: work their taps out once.
+        taps.resize(static_cast<size_t>(s.area.w));
+        int fx = s.fx0;
+        for (int i = 0; i < s.area.w; ++i, fx += s.dfx) {
+            int x0, x1, w;
+            if (unit) {
+                x0 = x1 = std::clamp((fx + 0x8000) >> 16, 0, tex->w - 1), w = 0;
+            } else {
+                Axis(fx, tex->w, x0, x1, w);
+            }
+            taps[i] = {x0 * tex->bpp, x1 * tex->bpp, w};
+        }
+    }
+    const size_t texRow = tex ? static_cast<size_t>(tex->w) * tex->bpp : 0;
+    for (int j = 0; j < s.area.h; ++j) {
+        uint8_t* d = dst.px.data() + (static_cast<size_t>(s.area.y + j) * dst.w + s.area.x) * 4;
+        if (!tex) {
+            const Texel c{color.r, color.g, color.b, color.a};
+            for (int i = 0; i < s.area.w; ++i, d += 4)
+                Put(d, c, mode);
+            continue;
+        }
+        const int fy = s.fy0 + j * s.dfy;
+        int y0, y1, wy;
+        if (unit) {
+            y0 = y1 = std::clamp((fy + 0x8000) >> 16, 0, tex->h - 1), wy = 0;
+        } else {
+            Axis(fy, tex->h, y0, y1, wy);
+        }
+        const uint8_t* r0 = tex->px.data() + y0 * texRow;
+        const uint8_t* r1 = tex->px.data() + y1 * texRow;
+        if constexpr (F == TextureFormat::RGBA32) {
+            // A straight copy of a whole row: the static layer and other opaque copies.
+            if (unit && white && mode == BlendMode::Replace &&
+                taps.back().a - taps.front().a == (s.area.w - 1) * 4) {
+                std::memcpy(d, r0 + taps.front().a, static_cast<size_t>(s.area.w) * 4);
+                continue;
+            }
+        }
+        for (int i = 0; i < s.area.w; ++i, d += 4) {
+            Texel t = unit ? At<F>(r0 + taps[i].a) : Blend4<F>(r0, r1, taps[i], wy);
+            if (!white) t = Tint(t, color, mode);
+            Put(d, t, mode);
+        }
+    }
+}
+
+void Fill(Surface& dst, const Surface* tex, const Span& s, Color32 color, BlendMode mode,
+          std::vector<Tap>& taps) {
+    if (s.area.empty()) return;
+    switch (tex ? tex->format : TextureFormat::RGBA32) {
+    case TextureFormat::RGBA32:
+        return FillSpans<TextureFormat::RGBA32>(dst, tex, s, color, mode, taps);
+    case TextureFormat::RGB24:
+        return FillSpans<TextureFormat::RGB24>(dst, tex, s, color, mode, taps);
+    case TextureFormat::Alpha8:
+        return FillSpans<TextureFormat::Alpha8>(dst, tex, s, color, mode, taps);
+    }
+}
+
+Texel SampleAny(const Surface& s, int fx, int fy) {
+    switch (s.format) {
+    case TextureFormat::RGBA32:
+        return Bilinear<TextureFormat::RGBA32>(s, fx, fy);
+    case TextureFormat::RGB24:
+        return Bilinear<TextureFormat::RGB24>(s, fx, fy);
+    case TextureFormat::Alpha8:
+        return Bilinear<TextureFormat::Alpha8>(s, fx, fy);
+    }
+    return {};
+}
+
+int ToFixed(double v) {
+    return static_cast<int>(std::lround(std::clamp(v, -32000.0, 32000.0) * 65536.0));
+}
+
+Surface* AsSurface(Render::DeviceTexture* t) {
+    return reinterpret_cast<Surface*>(t);
+}
+} // namespace
+
+SoftwareDevice::SoftwareDevice(int width, int height, int maxTextureSize, bool renderTargets)
+    : screen_(new Surface), target_(nullptr), maxTextureSize_(maxTextureSize), renderTargets_(renderTargets) {
+    screen_->w = std::max(1, width), screen_->h = std::max(1, height);
+    screen_->px.assign(static_cast<size_t>(screen_->w) * screen_->h * 4, 0);
+    target_ = screen_;
+}
+
+SoftwareDevice::~SoftwareDevice() {
+    delete screen_;
+}
+
+void SoftwareDevice::OutputSize(int& width, int& height) {
+    width = screen_->w, height = screen_->h;
+}
+
+Render::DeviceTexture* SoftwareDevice::CreateTexture(int width, int height, TextureFormat format) {
+    if (width <= 0 || height <= 0 || width > maxTextureSize_ || height > maxTextureSize_) {
+        Debug::LogError("Headless renderer: no texture of " + std::to_string(width) + " x " +
+                        std::to_string(height));
+        return nullptr;
+    }
+    auto* s = new Surface;
+    s->w = width, s->h = height, s->format = format, s->bpp = Texture2D::BytesPerPixel(format);
+    s->px.assign(static_cast<size_t>(width) * height * s->bpp, 0);
+    return reinterpret_cast<Render::DeviceTexture*>(s);
+}
+
+Render::DeviceTexture* SoftwareDevice::CreateTarget(int width, int height) {
+    return renderTargets_ ? CreateTexture(width, height, TextureFormat::RGBA32) : nullptr;
+}
+
+void SoftwareDevice::DestroyTexture(Render::DeviceTexture* texture) {
+    Surface* s = AsSurface(texture);
+    if (s == target_) target_ = screen_;
+    delete s;
+}
+
+bool SoftwareDevice::UpdateTexture(Render::DeviceTexture* texture, const uint8_t* pixels, int pitch) {
+    Surface* s = AsSurface(texture);
+    const size_t row = static_cast<size_t>(s->w) * s->bpp;
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(s->px.data() + y * row, pixels + static_cast<size_t>(y) * pitch, row);
+    return true;
+}
+
+void SoftwareDevice::SetTarget(Render::DeviceTexture* target) {
+    target_ = target ? AsSurface(target) : screen_;
+}
+
+void SoftwareDevice::Clear(Color32 c) {
+    uint8_t* p = target_->px.data();
+    const size_t n = static_cast<size_t>(target_->w) * target_->h;
+    if (c.r == c.g && c.g == c.b && c.b == c.a) {
+        std::memset(p, c.r, n * 4);
+        return;
+    }
+    for (size_t i = 0; i < n; ++i, p += 4)
+        p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+}
+
+void SoftwareDevice::SetClip(const IntRect* clip) {
+    clipped_ = clip != nullptr;
+    if (clip) clip_ = *clip;
+}
+
+IntRect SoftwareDevice::Bounds() const {
+    const IntRect all{0, 0, target_->w, target_->h};
+    return clipped_ ? Intersect(all, clip_) : all;
+}
+
+bool SoftwareDevice::DrawQuad(const Surface* tex, const Vertex* v, BlendMode mode) {
+    // As DrawList::AddQuad writes them: bottom left, top left, top right, bottom right.
+    if (v[0].position.x != v[1].position.x || v[2].position.x != v[3].position.x ||
+        v[1].position.y != v[2].position.y || v[0].position.y != v[3].position.y || v[0].uv.x != v[1].uv.x ||
+        v[2].uv.x != v[3].uv.x || v[1].uv.y != v[2].uv.y || v[0].uv.y != v[3].uv.y ||
+        !(v[0].color == v[1].color) || !(v[0].color == v[2].color) || !(v[0].color == v[3].color))
+        return false;
+    const float ax = v[1].position.x, bx = v[2].position.x, ay = v[1].position.y, by = v[0].position.y;
+    if (ax == bx || ay == by) return true; // nothing to cover
+    const float x0 = std::min(ax, bx), x1 = std::max(ax, bx), y0 = std::min(ay, by), y1 = std::max(ay, by);
+    const int px0 = static_cast<int>(std::ceil(x0 - 0.5f)), px1 = static_cast<int>(std::ceil(x1 - 0.5f));
+    const int py0 = static_cast<int>(std::ceil(y0 - 0.5f)), py1 = static_cast<int>(std::ceil(y1 - 0.5f));
+    Span s;
+    s.area = Intersect({px0, py0, px1 - px0, py1 - py0}, Bounds());
+    if (s.area.empty()) return true;
+    if (tex) {
+        // u and v are linear in x and y; texel coordinates of pixel centres, half a texel back.
+        const double du = (v[2].uv.x - v[1].uv.x) / double(bx - ax) * tex->w;
+        const double dv = (v[0].uv.y - v[1].uv.y) / double(by - ay) * tex->h;
+        const double u0 = v[1].uv.x * double(tex->w) + (s.area.x + 0.5 - ax) * du - 0.5;
+        const double v0 = v[1].uv.y * double(tex->h) + (s.area.y + 0.5 - ay) * dv - 0.5;
+        s.fx0 = ToFixed(u0), s.dfx = ToFixed(du), s.fy0 = ToFixed(v0), s.dfy = ToFixed(dv);
+    } else {
+        s.fx0 = s.dfx = s.fy0 = s.dfy = 0;
+    }
+    Fill(*target_, tex, s, v[0].color, mode, taps_);
+    return true;
+}
+
+void SoftwareDevice::DrawTriangle(const Surface* tex, const Vertex& a, const Vertex& b0, const Vertex& c0,
+                                  BlendMode mode) {
+    // Edge functions on positions in 1/256 pixel; pixels whose centre is inside are drawn, and a
+    // centre on an edge shared by two triangles belongs to exactly one of them.
+    auto fixed = [](float v) { return static_cast<int64_t>(std::llround(std::clamp(v, -1e6f, 1e6f) * 256)); };
+    const Vertex* b = &b0;
+    const Vertex* c = &c0;
+    int64_t ax = fixed(a.position.x), ay = fixed(a.position.y), bx = fixed(b->position.x),
+            by = fixed(b->position.y), cx = fixed(c->position.x), cy = fixed(c->position.y);
+    int64_t area = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+    if (area == 0) return;
+    if (area < 0) {
+        std::swap(b, c), std::swap(bx, cx), std::swap(by, cy);
+        area = -area;
+    }
+    const float minx = std::min({a.position.x, b->position.x, c->position.x});
+    const float maxx = std::max({a.position.x, b->position.x, c->position.x});
+    const float miny = std::min({a.position.y, b->position.y, c->position.y});
+    const float maxy = std::max({a.position.y, b->position.y, c->position.y});
+    const int px0 = static_cast<int>(std::floor(minx)), px1 = static_cast<int>(std::ceil(maxx));
+    const int py0 = static_cast<int>(std::floor(miny)), py1 = static_cast<int>(std::ceil(maxy));
+    const IntRect r = Intersect({px0, py0, px1 - px0 + 1, py1 - py0 + 1}, Bounds());
+    if (r.empty()) return;
+    struct Edge {
+        int64_t x0, y0, dx, dy;
+        bool owns; // centres exactly on the edge count
+        int64_t At(int64_t x, int64_t y) const { return dx * (y - y0) - dy * (x - x0); }
+    };
+    auto edge = [](int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+        const int64_t dx = x1 - x0, dy = y1 - y0;
+        return Edge{x0, y0, dx, dy, dy < 0 || (dy == 0 && dx > 0)};
+    };
+    const Edge e0 = edge(bx, by, cx, cy), e1 = edge(cx, cy, ax, ay), e2 = edge(ax, ay, bx, by);
+    const float inv = 1.f / static_cast<float>(area);
+    const bool uniform = a.color == b->color && a.color == c->color;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        const int64_t py = static_cast<int64_t>(y) * 256 + 128;
+        uint8_t* d = target_->px.data() + (static_cast<size_t>(y) * target_->w + r.x) * 4;
+        for (int x = r.x; x < r.x + r.w; ++x, d += 4) {
+            const int64_t pxf = static_cast<int64_t>(x) * 256 + 128;
+            const int64_t w0 = e0.At(pxf, py), w1 = e1.At(pxf, py), w2 = e2.At(pxf, py);
+            if (w0 < 0 || w1 < 0 || w2 < 0 || (w0 == 0 && !e0.owns) || (w1 == 0 && !e1.owns) ||
+                (w2 == 0 && !e2.owns))
+                continue;
+            const float la = static_cast<float>(w0) * inv, lb = static_cast<float>(w1) * inv,
+                        lc = static_cast<float>(w2) * inv;
+            Color32 col = a.color;
+            if (!uniform) {
+                auto mix = [&](uint8_t Color32::*ch) {
+                    return static_cast<uint8_t>(std::clamp(
+                        std::lround(la * (a.color.*ch) + lb * (b->color.*ch) + lc * (c->color.*ch)), 0l,
+                        255l));
+                };
+                col = {mix(&Color32::r), mix(&Color32::g), mix(&Color32::b), mix(&Color32::a)};
+            }
+            Texel t{col.r, col.g, col.b, col.a};
+            if (tex) {
+                const float u = la * a.uv.x + lb * b->uv.x + lc * c->uv.x;
+                const float v = la * a.uv.y + lb * b->uv.y + lc * c->uv.y;
+                t = Tint(SampleAny(*tex, ToFixed(u * tex->w - 0.5), ToFixed(v * tex->h - 0.5)), col, mode);
+            }
+            Put(d, t, mode);
+        }
+    }
+}
+
+void SoftwareDevice::DrawTriangles(Render::DeviceTexture* texture, const Vertex* vertices, int vertexCount,
+                                   const int* idx, int indexCount, BlendMode mode) {
+    const Surface* tex = texture ? AsSurface(texture) : nullptr;
+    auto valid = [&](int i) { return i >= 0 && i < vertexCount; };
+    for (int i = 0; i + 2 < indexCount;) {
+        const int b = idx[i];
+        if (i + 5 < indexCount && idx[i + 1] == b + 1 && idx[i + 2] == b + 2 && idx[i + 3] == b &&
+            idx[i + 4] == b + 2 && idx[i + 5] == b + 3 && valid(b) && valid(b + 3) &&
+            DrawQuad(tex, vertices + b, mode)) {
+            i += 6;
+            continue;
+        }
+        if (valid(idx[i]) && valid(idx[i + 1]) && valid(idx[i + 2]))
+            DrawTriangle(tex, vertices[idx[i]], vertices[idx[i + 1]], vertices[idx[i + 2]], mode);
+        i += 3;
+    }
+}
+
+bool SoftwareDevice::ReadPixels(const IntRect& area, uint8_t* rgba) {
+    const IntRect in = Intersect(area, {0, 0, target_->w, target_->h});
+    if (in.x != area.x || in.y != area.y || in.w != area.w || in.h != area.h) return false;
+    for (int y = 0; y < area.h; ++y)
+        std::memcpy(rgba + static_cast<size_t>(y) * area.w * 4,
+                    target_->px.data() + (static_cast<size_t>(area.y + y) * target_->w + area.x) * 4,
+                    static_cast<size_t>(area.w) * 4);
+    return true;
+}
+
+} // namespace Engine::Platform
