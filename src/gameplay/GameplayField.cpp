@@ -7,13 +7,13 @@ namespace Kestrim::Pazzim::Gameplay {
 
 void GameplayField::Deserialize(Engine::TemplateReader& reader) {
     reader.Refs("Pieces", Pieces);
-    OutlineWidth = reader.Float("OutlineWidth", OutlineWidth);
-    MaskScale = reader.Float("MaskScale", MaskScale);
+    reader.Read("OutlineWidth", OutlineWidth);
+    reader.Read("MaskScale", MaskScale);
     // Written as a number, or as a pair of which the first value counts.
     if (const auto offsets = reader.Floats("MaskOffset"); !offsets.empty())
         MaskOffset = offsets.front();
     else
-        MaskOffset = reader.Float("MaskOffset", MaskOffset);
+        reader.Read("MaskOffset", MaskOffset);
 }
 
 } // namespace Kestrim::Pazzim::Gameplay

@@ -338,16 +338,21 @@ void StandardGameRules::LateUpdate() {
 
 void StandardGameRules::UpdateHoleVisibility() {
     const std::vector<PuzzlePiece*> all = LivePieces();
+    // Where each piece is drawn, read once: world positions walk the parent chain.
+    struct Resting {
+        Vector3 at, onField;
+    };
+    std::vector<Resting> resting;
+    resting.reserve(all.size());
+    for (const PuzzlePiece* q : all)
+        if (q->transform().localRotation == 0)
+            resting.push_back({q->transform().position(), q->PositionOnField});
     for (PuzzlePiece* owner : all) {
         GameObject* hole = owner->hole.get();
         if (!hole || !hole->activeSelf()) continue;
-        bool covered = false;
-        for (const PuzzlePiece* q : all)
-            if (SamePlace(q->transform().position(), owner->Position) &&
-                SamePlace(q->PositionOnField, owner->Position) && q->transform().localRotation == 0) {
-                covered = true;
-                break;
-            }
+        const bool covered = std::any_of(resting.begin(), resting.end(), [&](const Resting& q) {
+            return SamePlace(q.at, owner->Position) && SamePlace(q.onField, owner->Position);
+        });
         if (auto* image = hole->GetComponent<Engine::UI::Image>()) image->SetEnabled(!covered);
     }
 }

@@ -2,7 +2,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 namespace Engine {
@@ -161,6 +164,18 @@ void SetTimeZone(const std::string& tz) {
     else
         setenv("TZ", tz.c_str(), 1);
     tzset();
+}
+
+bool IsKnownTimeZone(const std::string& tz) {
+    if (tz.empty()) return true;
+    if (tz.front() == '/' || tz.find("..") != std::string::npos) return false; // a name, never a path
+    const char* dir = std::getenv("TZDIR");
+    const std::filesystem::path file = std::filesystem::path(dir && *dir ? dir : "/usr/share/zoneinfo") / tz;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return false;
+    std::ifstream in(file, std::ios::binary);
+    char magic[4] = {};
+    return in.read(magic, sizeof magic) && std::memcmp(magic, "TZif", sizeof magic) == 0;
 }
 
 int64_t UtcOffsetSeconds(const DateTime& utc) {

@@ -60,10 +60,13 @@ private:
 namespace Clock {
 DateTime Now(); // local time
 DateTime UtcNow();
-void SetNow(const DateTime& localNow);         // freezes the clock at this local time
-void Advance(double seconds);                  // moves a frozen or running clock forward
-void UseSystemClock();                         // back to the real clock
-void SetTimeZone(const std::string& tz);       // e.g. "UTC", "Europe/Berlin"; empty: the system's
+void SetNow(const DateTime& localNow);   // freezes the clock at this local time
+void Advance(double seconds);            // moves a frozen or running clock forward
+void UseSystemClock();                   // back to the real clock
+void SetTimeZone(const std::string& tz); // e.g. "UTC", "Europe/Berlin"; empty: the system's
+// Whether tz names a zone of the system's time-zone database ("Europe/Berlin", "UTC"); the empty
+// name, the system's own zone, counts too. Anything else would silently read as UTC.
+bool IsKnownTimeZone(const std::string& tz);
 int64_t UtcOffsetSeconds(const DateTime& utc); // the local offset at that moment
 } // namespace Clock
 

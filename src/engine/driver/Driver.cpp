@@ -8,6 +8,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/driver/DriverInput.h"
+#include "engine/driver/DriverRequest.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
 
@@ -42,6 +43,13 @@ void Walk(GameObject* o, json& out) {
 
 json RectJson(const Rect& r) {
     return json::array({r.x, r.y, r.width, r.height});
+}
+
+// A world rect (canvas units, y up) in window pixels with y down, the system of tap and drag.
+Rect WindowRect(const Rect& world) {
+    const Vector2 topLeft = Loop::CanvasToScreen({world.x, world.y + world.height});
+    const float scale = Loop::CanvasScale();
+    return {topLeft.x, topLeft.y, world.width * scale, world.height * scale};
 }
 
 // Reads lines on a thread so a window keeps drawing while it waits for input.
@@ -104,27 +112,27 @@ std::string IsoText(const DateTime& t) {
     return buf;
 }
 
+// A command that answers at once.
+CommandFactory Now(std::function<Outcome()> f) {
+    return [f = std::move(f)](const json&) { return Immediate([f](const json&) { return f(); }); };
+}
+
 void RegisterBuiltins() {
     auto& c = Commands();
-    c["hello"] = [](const json&) {
-        return Immediate([](const json&) {
-            return Outcome::Done({{"version", Application::version()},
-                                  {"frame", Time::frameCount()},
-                                  {"headless", Application::isHeadless()}});
-        });
-    };
-    c["tree"] = [](const json&) {
-        return Immediate([](const json&) {
-            json objects = json::array();
-            for (const auto& r : SceneManager::roots())
-                Walk(r.get(), objects);
-            return Outcome::Done({{"objects", objects}});
-        });
-    };
-    c["find"] = [](const json&) {
-        return Immediate([](const json& req) {
-            const std::string locator = req.value("locator", req.value("path", ""));
-            if (locator.empty()) return Outcome::Fail("badArguments", "a locator is required");
+    c["hello"] = Now([] {
+        return Outcome::Done({{"version", Application::version()},
+                              {"frame", Time::frameCount()},
+                              {"headless", Application::isHeadless()}});
+    });
+    c["tree"] = Now([] {
+        json objects = json::array();
+        for (const auto& r : SceneManager::roots())
+            Walk(r.get(), objects);
+        return Outcome::Done({{"objects", objects}});
+    });
+    c["find"] = [](const json& req) {
+        const std::string locator = TextArgument(req, "locator");
+        return Immediate([locator](const json&) {
             GameObject* o = Locate(locator);
             if (!o) return Outcome::Done({{"exists", false}});
             json d = Describe(o);
@@ -133,22 +141,22 @@ void RegisterBuiltins() {
         });
     };
     c["step"] = [](const json& req) {
-        const int n = std::max(0, req.value("frames", req.value("n", 1)));
+        const int n = IntArgument(req, "frames", 1, 0, kMaxFrames);
         return [n](const json&, int frame) {
             return frame >= n ? Outcome::Done({{"frame", Time::frameCount()}}) : Outcome::Wait();
         };
     };
     c["wait_for"] = [](const json& req) {
-        const std::string locator = req.value("locator", req.value("path", ""));
-        const std::string state = req.value("state", "exists");
-        const int limit = req.value("frames", 600);
+        const std::string locator = TextArgument(req, "locator");
+        const std::string state =
+            ChoiceArgument(req, "state", {"exists", "active", "inactive", "gone"}, "exists");
+        const int limit = IntArgument(req, "frames", 600, 0, kMaxFrames);
         return [=](const json&, int frame) {
-            if (locator.empty()) return Outcome::Fail("badArguments", "a locator is required");
             GameObject* o = Locate(locator);
-            const bool met = o && (state == "exists" || (state == "active" && o->activeInHierarchy()) ||
-                                   (state == "inactive" && !o->activeInHierarchy()));
-            const bool gone = state == "gone" && !o;
-            if (met || gone) return Outcome::Done({{"frames", frame}, {"frame", Time::frameCount()}});
+            const bool met = state == "gone"
+                                 ? !o
+                                 : o && (state == "exists" || (state == "active") == o->activeInHierarchy());
+            if (met) return Outcome::Done({{"frames", frame}, {"frame", Time::frameCount()}});
             if (frame >= limit)
                 return Outcome::Fail("timeout", "'" + locator + "' not " + state + " after " +
                                                     std::to_string(limit) + " frames");
@@ -158,57 +166,58 @@ void RegisterBuiltins() {
     c["tap"] = [](const json& req) { return MakeGesture(req, false); };
     c["drag"] = [](const json& req) { return MakeGesture(req, true); };
     c["key"] = [](const json& req) {
-        const std::string name = req.value("key", "back");
-        return [name](const json&, int frame) {
-            if (frame == 0) {
-                if (name == "back")
-                    Input::PushKey(Key::Back);
-                else if (name == "escape")
-                    Input::PushKey(Key::Escape);
-                else
-                    return Outcome::Fail("badArguments", "unknown key '" + name + "' (back, escape)");
-                return Outcome::Wait();
-            }
-            return Outcome::Done({{"frame", Time::frameCount()}});
+        const Key key =
+            ChoiceArgument(req, "key", {"back", "escape"}, nullptr) == "back" ? Key::Back : Key::Escape;
+        return [key](const json&, int frame) {
+            if (frame > 0) return Outcome::Done({{"frame", Time::frameCount()}});
+            Input::PushKey(key);
+            return Outcome::Wait();
         };
     };
-    c["clock"] = [](const json&) {
-        return Immediate([](const json& req) {
-            if (req.contains("tz")) Clock::SetTimeZone(req.value("tz", ""));
-            if (req.contains("set")) {
-                auto t = ParseIsoLocal(req.value("set", ""));
-                if (!t)
-                    return Outcome::Fail("badArguments", "set takes a local time like 2027-01-31T23:59:00");
-                Clock::SetNow(*t);
-            }
-            if (req.contains("advance")) {
-                if (!req["advance"].is_number())
-                    return Outcome::Fail("badArguments", "advance takes seconds");
-                Clock::Advance(req["advance"].get<double>());
-            }
-            if (req.value("system", false)) Clock::UseSystemClock();
+    c["clock"] = [](const json& req) {
+        const std::optional<std::string> tz =
+            req.contains("tz") ? std::optional(TextArgument(req, "tz")) : std::nullopt;
+        if (tz && !Clock::IsKnownTimeZone(*tz))
+            throw BadArgument(
+                "\"tz\" must name a time zone of the system's database (\"Europe/Berlin\", \"UTC\") "
+                "or be empty for the system's own, not " +
+                Shown(*tz));
+        std::optional<DateTime> set;
+        if (req.contains("set")) {
+            set = ParseIsoLocal(TextArgument(req, "set"));
+            if (!set) throw BadArgument("\"set\" takes a local time like 2027-01-31T23:59:00");
+        }
+        constexpr double kCentury = 100 * 366 * 86400.0;
+        const double advance = NumberArgument(req, "advance", 0, -kCentury, kCentury);
+        const bool system = BoolArgument(req, "system", false);
+        return Immediate([=](const json&) {
+            if (tz) Clock::SetTimeZone(*tz);
+            if (set) Clock::SetNow(*set);
+            if (advance != 0) Clock::Advance(advance);
+            if (system) Clock::UseSystemClock();
             return Outcome::Done({{"now", IsoText(Clock::Now())}});
         });
     };
-    c["prefs"] = [](const json&) {
-        return Immediate([](const json&) { return Outcome::Done(PlayerPrefs::Store().ToJson()); });
-    };
+    c["prefs"] = Now([] { return Outcome::Done(PlayerPrefs::Store().ToJson()); });
     c["screenshot"] = [](const json& req) {
-        const std::string path = req.value("path", "");
+        const std::string path = TextArgument(req, "path");
+        if (path.empty()) throw BadArgument("\"path\" must not be empty");
         return [path](const json&, int frame) {
-            if (path.empty()) return Outcome::Fail("badArguments", "a path is required");
             if (frame == 0) return Outcome::Wait(); // draw the current state first
             Backend* b = Loop::backend();
             if (!b || !b->Screenshot(path)) return Outcome::Fail("failed", "cannot write " + path);
             return Outcome::Done({{"path", path}});
         };
     };
-    c["quit"] = [](const json&) {
-        return Immediate([](const json&) {
-            Application::Quit();
-            return Outcome::Done();
-        });
-    };
+    c["quit"] = Now([] {
+        Application::Quit();
+        return Outcome::Done();
+    });
+}
+
+// One answer line; a text that is not UTF-8 (an object's name, say) cannot stop the driver.
+std::string Dump(const json& answer) {
+    return answer.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 json Answer(const json& id, const Outcome& o) {
@@ -248,11 +257,13 @@ GameObject* Locate(const std::string& locator) {
 }
 
 json Describe(GameObject* o) {
+    const Rect world = o->transform().worldRect();
     json d{{"name", o->name()},
            {"path", o->path()},
            {"active", o->activeSelf()},
            {"activeInHierarchy", o->activeInHierarchy()},
-           {"rect", RectJson(o->transform().worldRect())}};
+           {"rect", RectJson(WindowRect(world))},
+           {"canvasRect", RectJson(world)}};
     if (textReader)
         if (auto text = textReader(o)) d["text"] = *text;
     return d;
@@ -271,7 +282,7 @@ int Run(std::istream& in, std::ostream& out, bool echoRequests) {
     };
     std::optional<Active> current;
     auto finish = [&](const Outcome& o) {
-        out << Answer(current->id, o).dump() << std::endl;
+        out << Dump(Answer(current->id, o)) << std::endl;
         current.reset();
     };
 
@@ -286,25 +297,30 @@ int Run(std::istream& in, std::ostream& out, bool echoRequests) {
             }
             if (line->find_first_not_of(" \t\r") == std::string::npos) continue;
             if (echoRequests) std::fprintf(stderr, "> %s\n", line->c_str());
-            json req = json::parse(*line, nullptr, false);
-            if (req.is_discarded() || !req.is_object()) {
-                out << Answer(nullptr, Outcome::Fail("badCommand", "not a JSON object: " + *line)).dump()
-                    << std::endl;
+            ParsedRequest parsed = ParseRequest(*line);
+            if (parsed.failure) {
+                out << Dump(Answer(nullptr, Outcome{true, {}, parsed.failure})) << std::endl;
                 continue;
             }
+            json& req = parsed.request;
             const auto cmdMember = req.find("cmd");
             const std::string cmd =
                 cmdMember != req.end() && cmdMember->is_string() ? cmdMember->get<std::string>() : "";
             auto it = Commands().find(cmd);
-            current = Active{req.value("id", json()), req, nullptr, 0};
+            const auto idMember = req.find("id");
+            current = Active{idMember != req.end() ? *idMember : json(), std::move(req), nullptr, 0};
             if (it == Commands().end()) {
-                finish(Outcome::Fail("badCommand", "unknown command '" + cmd + "'"));
+                finish(Outcome::Fail("badCommand", "unknown command " + Shown(cmd)));
                 continue;
             }
             try {
-                current->command = it->second(req);
-            } catch (const std::exception& e) {
+                current->command = it->second(current->request);
+            } catch (const BadArgument& e) {
                 finish(Outcome::Fail("badArguments", e.what()));
+                continue;
+            } catch (const std::exception& e) {
+                finish(Outcome::Fail("badArguments", "the arguments of " + Shown(cmd) + " cannot be read (" +
+                                                         e.what() + ")"));
                 continue;
             }
         }
@@ -312,7 +328,7 @@ int Run(std::istream& in, std::ostream& out, bool echoRequests) {
         try {
             o = current->command(current->request, current->frame);
         } catch (const std::exception& e) {
-            o = Outcome::Fail("failed", e.what());
+            o = Outcome::Fail("failed", "the command stopped: " + std::string(e.what()));
         }
         if (o.done) {
             finish(o);

@@ -1,9 +1,27 @@
 #pragma once
-// The automation driver: one JSON request per line in, one JSON answer per line out. Requests
-// carry an "id" and a "cmd"; answers echo the id with "ok": true and a "result", or "ok": false
-// and an "error" with a "type" ("notFound", "badCommand", "badArguments", "timeout", "failed")
-// and a "message". Commands act through the real input queue and answer after the frames they
-// need. Game code can add commands (the puzzle solver, say).
+// The automation driver: one JSON request per line in, one JSON answer per line out. A request is
+// an object with an "id" (echoed) and a "cmd"; the answer is {"id", "ok": true, "result"} or
+// {"id", "ok": false, "error": {"type", "message"}} with type "notFound", "badCommand" (not a JSON
+// object, unknown cmd), "badArguments" (not UTF-8, nested too deep, a member missing, mistyped or
+// out of range; the message names it), "timeout" or "failed". Commands act through the real input
+// queue and answer after the frames they need; headless, frames advance only while one runs.
+//
+//   cmd         members (default)                                    result
+//   hello                                                            version, frame, headless
+//   tree                                                             objects: [Describe of each]
+//   find        locator                                              exists, and Describe's members
+//   step        frames (1, 0..kMaxFrames)                            frame
+//   wait_for    locator, state (exists|active|inactive|gone),        frames waited, frame;
+//               frames (600)                                         "timeout" past the limit
+//   tap         at (locator or [x, y]), frames | duration, pointer   frame, from, to
+//   drag        from, to, frames (12) | duration, pointer            frame, from, to
+//   key         key (back|escape)                                    frame
+//   clock       set (local ISO time), advance (seconds), tz, system  now (local ISO time)
+//   prefs                                                            every stored preference
+//   screenshot  path                                                 path
+//   quit                                                             {}
+// Points and "rect" are window pixels, y down; "canvasRect" is canvas units, y up. Game code adds
+// commands with RegisterCommand (the solver's "solve" and "next_drag").
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -23,9 +41,9 @@ struct Failure {
     std::string message;
 };
 
-// A command runs once per frame until it returns a result (done) or a failure; returning
-// nullopt means "not yet, give me another frame". `frame` is 0 on the first call, before any
-// frame has run for it.
+// A command runs once per frame until its outcome is done (a result or a failure); Wait() means
+// "not yet, give me another frame". `frame` is 0 on the first call, before any frame has run for
+// it.
 struct Outcome {
     bool done = false;
     nlohmann::json result;
@@ -39,7 +57,9 @@ struct Outcome {
     }
 };
 using Command = std::function<Outcome(const nlohmann::json& request, int frame)>;
-// Creates a fresh per-request command (so each request can keep its own state in the closure).
+// Creates a fresh per-request command (so each request can keep its own state in the closure). It
+// reads the request's members with the readers of DriverRequest.h; a BadArgument it throws is
+// answered as "badArguments".
 using CommandFactory = std::function<Command(const nlohmann::json& request)>;
 
 void RegisterCommand(const std::string& name, CommandFactory factory);
@@ -49,7 +69,9 @@ void SetTextReader(std::function<std::optional<std::string>(GameObject*)> reader
 
 // Finds an object: "Main/Popups/WinPopup/Title" (names from a root) or "//Title" (anywhere).
 GameObject* Locate(const std::string& locator);
-nlohmann::json Describe(GameObject* object); // name, path, active flags, world rect, text
+// name, path, active, activeInHierarchy, rect (window pixels, y down: [left, top, width, height]),
+// canvasRect (canvas units, y up: [x, y, width, height]) and text (labels and entry fields).
+nlohmann::json Describe(GameObject* object);
 
 // Runs the game under the driver until "quit" or the end of the input. Headless, frames advance
 // only while a command needs them; in a window they run all the time. Returns the exit code.

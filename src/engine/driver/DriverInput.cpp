@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
+#include "engine/driver/DriverRequest.h"
 
 #include <cmath>
 
@@ -11,47 +12,46 @@ namespace Engine::Driver {
 namespace {
 using json = nlohmann::json;
 
-// A point from a locator (the centre of the object's world rect) or [x, y] screen pixels.
-std::optional<Vector2> PointOf(const json& value, std::string& error) {
-    if (value.is_array() && value.size() == 2 && value[0].is_number() && value[1].is_number())
-        return Vector2(value[0].get<float>(), value[1].get<float>());
-    if (value.is_string()) {
-        GameObject* o = Locate(value.get<std::string>());
+// A point member: a locator (the centre of the object's world rect; empty, with `missing` set, when
+// no object is there) or [x, y] in screen pixels.
+std::optional<Vector2> PointOf(const json& req, const char* name, std::string& missing) {
+    const auto it = req.find(name);
+    if (it != req.end() && it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number())
+        return Vector2((*it)[0].get<float>(), (*it)[1].get<float>());
+    if (it != req.end() && it->is_string()) {
+        GameObject* o = Locate(it->get<std::string>());
         if (!o) {
-            error = "no object at '" + value.get<std::string>() + "'";
+            missing = "no object at '" + it->get<std::string>() + "'";
             return std::nullopt;
         }
         return Loop::CanvasToScreen(o->transform().worldRect().center());
     }
-    error = "a point is a locator or [x, y] in screen pixels";
-    return std::nullopt;
+    throw BadArgument("\"" + std::string(name) + "\" " + (it == req.end() ? "is required" : "must be") +
+                      ": a locator or [x, y] in screen pixels" +
+                      (it == req.end() ? "" : ", not " + Shown(*it)));
 }
 
 int FramesOf(const json& req, int fallback) {
-    if (req.contains("frames") && req["frames"].is_number()) return std::max(1, req["frames"].get<int>());
-    if (req.contains("duration") && req["duration"].is_number()) {
-        const float step = Time::fixedStep() > 0 ? Time::fixedStep() : 1.f / 60.f;
-        return std::max(1, static_cast<int>(std::lround(req["duration"].get<float>() / step)));
-    }
-    return fallback;
+    if (req.contains("frames")) return IntArgument(req, "frames", fallback, 1, kMaxFrames);
+    const float step = Time::fixedStep() > 0 ? Time::fixedStep() : 1.f / 60.f;
+    const double seconds = NumberArgument(req, "duration", 0, 0, kMaxFrames * double(step));
+    return seconds > 0 ? std::max(1, static_cast<int>(std::lround(seconds / step))) : fallback;
 }
 } // namespace
 
 Command MakeGesture(const json& req, bool drag) {
-    std::string error;
+    std::string missing;
     std::optional<Vector2> from, to;
     if (drag) {
-        from = PointOf(req.value("from", json()), error);
-        if (from) to = PointOf(req.value("to", json()), error);
+        from = PointOf(req, "from", missing);
+        to = PointOf(req, "to", missing);
     } else {
-        from = PointOf(req.contains("at") ? req["at"] : req.value("locator", json()), error);
-        to = from;
+        from = to = PointOf(req, "at", missing);
     }
     const int frames = FramesOf(req, drag ? 12 : 1);
-    const int pointer = req.value("pointer", 0);
+    const int pointer = IntArgument(req, "pointer", 0, 0, 15);
     return [=](const json&, int frame) -> Outcome {
-        if (!from || !to)
-            return Outcome::Fail(error.find("no object") == 0 ? "notFound" : "badArguments", error);
+        if (!from || !to) return Outcome::Fail("notFound", missing);
         if (frame == 0) {
             Input::PushPointer({pointer, *from, PointerPhase::Down});
             return Outcome::Wait();

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace Engine {
@@ -55,6 +56,26 @@ public:
     Color ColorValue(const std::string& key,
                      Color fallback = Color::white()) const; // "#RRGGBB[AA]" or [r,g,b,a]
     std::vector<std::string> Strings(const std::string& key) const;
+    // Reads the key into `value` when it is there and keeps `value` otherwise, by the value's type:
+    // r.Read("alpha", alpha) stands for alpha = r.Float("alpha", alpha).
+    template <class T> void Read(const std::string& key, T& value) const {
+        if constexpr (std::is_same_v<T, float>)
+            value = Float(key, value);
+        else if constexpr (std::is_same_v<T, int>)
+            value = Int(key, value);
+        else if constexpr (std::is_same_v<T, bool>)
+            value = Bool(key, value);
+        else if constexpr (std::is_same_v<T, std::string>)
+            value = String(key, value);
+        else if constexpr (std::is_same_v<T, Vector2>)
+            value = Vec2(key, value);
+        else if constexpr (std::is_same_v<T, Vector3>)
+            value = Vec3(key, value);
+        else if constexpr (std::is_same_v<T, Color>)
+            value = ColorValue(key, value);
+        else
+            static_assert(sizeof(T) == 0, "no template reader for this type");
+    }
     std::vector<float> Floats(const std::string& key) const;
 
     // An object by path (relative to self; "/" starts at the template root). Errors if missing.

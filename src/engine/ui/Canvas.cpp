@@ -13,16 +13,16 @@ bool Canvas::isRootCanvas() const {
 }
 
 void Canvas::Deserialize(TemplateReader& reader) {
-    overrideSorting = reader.Bool("overrideSorting", overrideSorting);
-    sortingLayerName = reader.String("sortingLayer", sortingLayerName);
-    sortingOrder = reader.Int("sortingOrder", sortingOrder);
+    reader.Read("overrideSorting", overrideSorting);
+    reader.Read("sortingLayer", sortingLayerName);
+    reader.Read("sortingOrder", sortingOrder);
 }
 
 void CanvasGroup::Deserialize(TemplateReader& reader) {
-    alpha = reader.Float("alpha", alpha);
-    interactable = reader.Bool("interactable", interactable);
-    blocksRaycasts = reader.Bool("blocksRaycasts", blocksRaycasts);
-    ignoreParentGroups = reader.Bool("ignoreParentGroups", ignoreParentGroups);
+    reader.Read("alpha", alpha);
+    reader.Read("interactable", interactable);
+    reader.Read("blocksRaycasts", blocksRaycasts);
+    reader.Read("ignoreParentGroups", ignoreParentGroups);
 }
 
 void GraphicRaycaster::Deserialize(TemplateReader& reader) {

@@ -31,6 +31,7 @@ void EventSystem::Reset() {
     pointers_.clear();
     pressed_.clear();
     selected_.reset();
+    orderFrame_ = -1;
 }
 
 const PointerEventData* EventSystem::pointer(int id) const {
@@ -39,6 +40,12 @@ const PointerEventData* EventSystem::pointer(int id) const {
 }
 
 RaycastResult EventSystem::Raycast(Vector2 screen) {
+    // The drawing order is gathered once per frame, by the first raycast that needs it: a frame
+    // without pointer input costs nothing here.
+    if (orderFrame_ != Time::frameCount()) {
+        order_.Collect();
+        orderFrame_ = Time::frameCount();
+    }
     RaycastResult result;
     result.screenPosition = screen;
     result.worldPosition = Loop::ScreenToCanvas(screen);
@@ -64,7 +71,6 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
 
 void EventSystem::Process() {
     if (!enabled) return;
-    order_.Collect();
     for (const PointerSample& s : Input::pointerSamples()) {
         PointerEventData& e = pointers_[s.id];
         e.pointerId = s.id;

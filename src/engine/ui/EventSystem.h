@@ -41,7 +41,8 @@ private:
     void Release(PointerEventData& e, bool cancelled);
     void UpdateEnter(PointerEventData& e, GameObject* hit);
 
-    RenderOrder order_;
+    RenderOrder order_;   // what a raycast can hit, topmost last
+    int orderFrame_ = -1; // the frame order_ was gathered in
     std::map<int, PointerEventData> pointers_;
     std::map<int, bool> pressed_;
     Ref<GameObject> selected_;

@@ -15,8 +15,8 @@ bool Graphic::ContainsWorldPoint(Vector2 world) const {
 }
 
 void Graphic::Deserialize(TemplateReader& reader) {
-    color = reader.ColorValue("color", color);
-    raycastTarget = reader.Bool("raycastTarget", raycastTarget);
+    reader.Read("color", color);
+    reader.Read("raycastTarget", raycastTarget);
     if (reader.Has("material")) material = Material::Named(reader.String("material"));
 }
 

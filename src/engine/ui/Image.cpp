@@ -276,12 +276,12 @@ void Image::Deserialize(TemplateReader& reader) {
     for (int i = 0; i < 5; ++i)
         if (m == methods[i]) fillMethod = static_cast<FillMethod>(i);
     fillAmount = Mathf::Clamp01(reader.Float("fillAmount", fillAmount));
-    fillOrigin = reader.Int("fillOrigin", fillOrigin);
-    fillClockwise = reader.Bool("fillClockwise", fillClockwise);
-    fillCenter = reader.Bool("fillCenter", fillCenter);
-    preserveAspect = reader.Bool("preserveAspect", preserveAspect);
-    alphaHitTestMinimumThreshold = reader.Float("alphaHitTestMinimumThreshold", alphaHitTestMinimumThreshold);
-    pixelsPerUnitMultiplier = reader.Float("pixelsPerUnitMultiplier", pixelsPerUnitMultiplier);
+    reader.Read("fillOrigin", fillOrigin);
+    reader.Read("fillClockwise", fillClockwise);
+    reader.Read("fillCenter", fillCenter);
+    reader.Read("preserveAspect", preserveAspect);
+    reader.Read("alphaHitTestMinimumThreshold", alphaHitTestMinimumThreshold);
+    reader.Read("pixelsPerUnitMultiplier", pixelsPerUnitMultiplier);
 }
 
 TweenHandle DOFillAmount(Image* image, float amount, float duration) {

@@ -100,7 +100,7 @@ void InputField::Deserialize(TemplateReader& r) {
     Selectable::Deserialize(r);
     if (r.Has("textComponent")) r.Ref("textComponent", textComponent);
     if (r.Has("placeholder")) r.Ref("placeholder", placeholder);
-    characterLimit = r.Int("characterLimit", characterLimit);
+    r.Read("characterLimit", characterLimit);
     const std::string c = r.String("contentType", "Standard");
     contentType = c == "IntegerNumber"  ? ContentType::IntegerNumber
                   : c == "Alphanumeric" ? ContentType::Alphanumeric

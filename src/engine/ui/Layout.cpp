@@ -33,13 +33,13 @@ TextAnchor ParseTextAnchor(const std::string& text, TextAnchor fallback) {
 }
 
 void LayoutElement::Deserialize(TemplateReader& r) {
-    ignoreLayout = r.Bool("ignoreLayout", ignoreLayout);
-    minWidth = r.Float("minWidth", minWidth);
-    minHeight = r.Float("minHeight", minHeight);
-    preferredWidth = r.Float("preferredWidth", preferredWidth);
-    preferredHeight = r.Float("preferredHeight", preferredHeight);
-    flexibleWidth = r.Float("flexibleWidth", flexibleWidth);
-    flexibleHeight = r.Float("flexibleHeight", flexibleHeight);
+    r.Read("ignoreLayout", ignoreLayout);
+    r.Read("minWidth", minWidth);
+    r.Read("minHeight", minHeight);
+    r.Read("preferredWidth", preferredWidth);
+    r.Read("preferredHeight", preferredHeight);
+    r.Read("flexibleWidth", flexibleWidth);
+    r.Read("flexibleHeight", flexibleHeight);
 }
 
 float Layout::MinSize(const GameObject* o, int axis) {
@@ -92,12 +92,12 @@ void LayoutGroup::Place(GameObject* child, float x, float y, float w, float h) c
 
 void HorizontalOrVerticalLayoutGroup::Deserialize(TemplateReader& r) {
     LayoutGroup::Deserialize(r);
-    spacing = r.Float("spacing", spacing);
-    childControlWidth = r.Bool("childControlWidth", childControlWidth);
-    childControlHeight = r.Bool("childControlHeight", childControlHeight);
-    childForceExpandWidth = r.Bool("childForceExpandWidth", childForceExpandWidth);
-    childForceExpandHeight = r.Bool("childForceExpandHeight", childForceExpandHeight);
-    reverseArrangement = r.Bool("reverseArrangement", reverseArrangement);
+    r.Read("spacing", spacing);
+    r.Read("childControlWidth", childControlWidth);
+    r.Read("childControlHeight", childControlHeight);
+    r.Read("childForceExpandWidth", childForceExpandWidth);
+    r.Read("childForceExpandHeight", childForceExpandHeight);
+    r.Read("reverseArrangement", reverseArrangement);
 }
 
 float HorizontalOrVerticalLayoutGroup::PreferredSize(int axis) const {
@@ -174,8 +174,8 @@ void HorizontalOrVerticalLayoutGroup::Arrange() {
 
 void GridLayoutGroup::Deserialize(TemplateReader& r) {
     LayoutGroup::Deserialize(r);
-    cellSize = r.Vec2("cellSize", cellSize);
-    spacing = r.Vec2("spacing", spacing);
+    r.Read("cellSize", cellSize);
+    r.Read("spacing", spacing);
     const std::string c = r.String("constraint", "Flexible");
     constraint = c == "FixedColumnCount" ? Constraint::FixedColumnCount
                  : c == "FixedRowCount"  ? Constraint::FixedRowCount

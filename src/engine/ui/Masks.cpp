@@ -23,7 +23,7 @@ TexturePtr SoftMask::MaskTexture(Rect& uv) const {
 
 void SoftMask::Deserialize(TemplateReader& reader) {
     if (reader.Has("sprite")) sprite = reader.Sprite("sprite");
-    showMaskGraphic = reader.Bool("showMaskGraphic", showMaskGraphic);
+    reader.Read("showMaskGraphic", showMaskGraphic);
 }
 
 } // namespace Engine::UI

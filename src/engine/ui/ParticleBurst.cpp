@@ -55,13 +55,13 @@ void ParticleBurst::Deserialize(TemplateReader& r) {
     raycastTarget = false;
     if (r.Has("sprite")) sprite = r.Sprite("sprite");
     count = std::clamp(r.Int("count", count), 0, 2000);
-    lifetime = r.Float("lifetime", lifetime);
-    speed = r.Float("speed", speed);
-    gravity = r.Float("gravity", gravity);
-    size = r.Float("size", size);
-    endScale = r.Float("endScale", endScale);
-    endColor = r.ColorValue("endColor", endColor);
-    playOnEnable = r.Bool("playOnEnable", playOnEnable);
+    r.Read("lifetime", lifetime);
+    r.Read("speed", speed);
+    r.Read("gravity", gravity);
+    r.Read("size", size);
+    r.Read("endScale", endScale);
+    r.Read("endColor", endColor);
+    r.Read("playOnEnable", playOnEnable);
     seed = static_cast<unsigned>(r.Int("seed", static_cast<int>(seed)));
 }
 

@@ -167,7 +167,7 @@ void RecycledScrollList::OnLayout() {
 
 void RecycledScrollList::Deserialize(TemplateReader& r) {
     ScrollRect::Deserialize(r);
-    totalCount = r.Int("totalCount", totalCount);
+    r.Read("totalCount", totalCount);
     if (r.Has("cell") && r.values()["cell"].is_object() && !r.values()["cell"].contains("template"))
         cellTemplate = Template::Parse(r.values()["cell"].dump(), "cell of " + name());
     else if (r.Has("cell"))
@@ -222,7 +222,7 @@ void SnapScroller::OnLayout() {
 void SnapScroller::Deserialize(TemplateReader& r) {
     ScrollRect::Deserialize(r);
     horizontal = true, vertical = false;
-    snapSpeed = r.Float("snapSpeed", snapSpeed);
+    r.Read("snapSpeed", snapSpeed);
     page_ = std::max(0, r.Int("startPage", 0));
     gliding_ = true;
 }

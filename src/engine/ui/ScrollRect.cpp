@@ -186,16 +186,16 @@ void ScrollRect::OnLayout() {
 void ScrollRect::Deserialize(TemplateReader& r) {
     if (r.Has("content")) r.Ref("content", content);
     if (r.Has("viewport")) r.Ref("viewport", viewport);
-    horizontal = r.Bool("horizontal", horizontal);
-    vertical = r.Bool("vertical", vertical);
+    r.Read("horizontal", horizontal);
+    r.Read("vertical", vertical);
     const std::string m = r.String("movementType", "Elastic");
     movementType = m == "Clamped"        ? MovementType::Clamped
                    : m == "Unrestricted" ? MovementType::Unrestricted
                                          : MovementType::Elastic;
-    elasticity = r.Float("elasticity", elasticity);
-    inertia = r.Bool("inertia", inertia);
-    decelerationRate = r.Float("decelerationRate", decelerationRate);
-    scrollSensitivity = r.Float("scrollSensitivity", scrollSensitivity);
+    r.Read("elasticity", elasticity);
+    r.Read("inertia", inertia);
+    r.Read("decelerationRate", decelerationRate);
+    r.Read("scrollSensitivity", scrollSensitivity);
 }
 
 } // namespace Engine::UI

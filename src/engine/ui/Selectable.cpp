@@ -36,11 +36,11 @@ void Selectable::OnPointerUp(PointerEventData&) {
 }
 
 void Selectable::Deserialize(TemplateReader& r) {
-    interactable_ = r.Bool("interactable", interactable_);
+    r.Read("interactable", interactable_);
     if (r.Has("targetGraphic")) r.Ref("targetGraphic", targetGraphic);
-    tint = r.Bool("tint", tint);
-    colors.pressedColor = r.ColorValue("pressedColor", colors.pressedColor);
-    colors.disabledColor = r.ColorValue("disabledColor", colors.disabledColor);
+    r.Read("tint", tint);
+    r.Read("pressedColor", colors.pressedColor);
+    r.Read("disabledColor", colors.disabledColor);
 }
 
 void Button::OnPointerClick(PointerEventData&) {
@@ -74,7 +74,7 @@ void Toggle::OnPointerClick(PointerEventData&) {
 void Toggle::Deserialize(TemplateReader& r) {
     Selectable::Deserialize(r);
     if (r.Has("graphic")) r.Ref("graphic", graphic);
-    isOn_ = r.Bool("isOn", isOn_);
+    r.Read("isOn", isOn_);
     ShowGraphic();
     r.Listeners("onValueChanged", onValueChanged);
 }
@@ -156,9 +156,9 @@ void Slider::Deserialize(TemplateReader& r) {
     const std::string d = r.String("direction", "LeftToRight");
     for (int i = 0; i < 4; ++i)
         if (d == dirs[i]) direction = static_cast<Direction>(i);
-    minValue = r.Float("minValue", minValue);
-    maxValue = r.Float("maxValue", maxValue);
-    wholeNumbers = r.Bool("wholeNumbers", wholeNumbers);
+    r.Read("minValue", minValue);
+    r.Read("maxValue", maxValue);
+    r.Read("wholeNumbers", wholeNumbers);
     value_ = Clamp(r.Float("value", minValue));
     UpdateVisuals();
     r.Listeners("onValueChanged", onValueChanged);

@@ -31,8 +31,8 @@ SpriteMaskInteraction ParseInteraction(const std::string& s, SpriteMaskInteracti
 void Renderer2D::Deserialize(TemplateReader& reader) {
     Graphic::Deserialize(reader);
     raycastTarget = reader.Bool("raycastTarget", false);
-    sortingLayerName = reader.String("sortingLayer", sortingLayerName);
-    sortingOrder = reader.Int("sortingOrder", sortingOrder);
+    reader.Read("sortingLayer", sortingLayerName);
+    reader.Read("sortingOrder", sortingOrder);
     maskInteraction = ParseInteraction(reader.String("maskInteraction"), maskInteraction);
 }
 
@@ -53,8 +53,8 @@ void SpriteRenderer::Populate(Render::DrawList& list, const Color& tint) {
 void SpriteRenderer::Deserialize(TemplateReader& reader) {
     Renderer2D::Deserialize(reader);
     if (reader.Has("sprite")) sprite = reader.Sprite("sprite");
-    flipX = reader.Bool("flipX", flipX);
-    flipY = reader.Bool("flipY", flipY);
+    reader.Read("flipX", flipX);
+    reader.Read("flipY", flipY);
 }
 
 bool SpriteMask::Affects(int layerIndex, int order) const {
@@ -72,17 +72,17 @@ void SpriteMask::Quad(Vector2 out[4]) const {
 
 void SpriteMask::Deserialize(TemplateReader& reader) {
     if (reader.Has("sprite")) sprite = reader.Sprite("sprite");
-    alphaCutoff = reader.Float("alphaCutoff", alphaCutoff);
-    isCustomRangeActive = reader.Bool("isCustomRangeActive", isCustomRangeActive);
-    frontSortingLayerName = reader.String("frontSortingLayer", frontSortingLayerName);
-    backSortingLayerName = reader.String("backSortingLayer", backSortingLayerName);
-    frontSortingOrder = reader.Int("frontSortingOrder", frontSortingOrder);
-    backSortingOrder = reader.Int("backSortingOrder", backSortingOrder);
+    reader.Read("alphaCutoff", alphaCutoff);
+    reader.Read("isCustomRangeActive", isCustomRangeActive);
+    reader.Read("frontSortingLayer", frontSortingLayerName);
+    reader.Read("backSortingLayer", backSortingLayerName);
+    reader.Read("frontSortingOrder", frontSortingOrder);
+    reader.Read("backSortingOrder", backSortingOrder);
 }
 
 void SortingGroup::Deserialize(TemplateReader& reader) {
-    sortingLayerName = reader.String("sortingLayer", sortingLayerName);
-    sortingOrder = reader.Int("sortingOrder", sortingOrder);
+    reader.Read("sortingLayer", sortingLayerName);
+    reader.Read("sortingOrder", sortingOrder);
 }
 
 } // namespace Engine::UI

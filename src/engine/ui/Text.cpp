@@ -105,17 +105,17 @@ void Text::Populate(Render::DrawList& list, const Color& tint) {
 void Text::Deserialize(TemplateReader& reader) {
     Graphic::Deserialize(reader);
     raycastTarget = reader.Bool("raycastTarget", false);
-    text_ = reader.String("text", text_);
+    reader.Read("text", text_);
     if (reader.Has("font") && !SetFontByName(reader.String("font")))
         reader.AssetError("font '" + reader.String("font") + "' is missing; the UI font is used");
-    fontSize = reader.Float("fontSize", fontSize);
+    reader.Read("fontSize", fontSize);
     alignment = ParseTextAnchor(reader.String("alignment"), alignment);
     if (reader.String("horizontalOverflow") == "Overflow") horizontalOverflow = HorizontalWrapMode::Overflow;
     if (reader.String("verticalOverflow") == "Overflow") verticalOverflow = VerticalWrapMode::Overflow;
-    lineSpacing = reader.Float("lineSpacing", lineSpacing);
-    resizeTextForBestFit = reader.Bool("bestFit", resizeTextForBestFit);
-    resizeTextMinSize = reader.Float("minSize", resizeTextMinSize);
-    resizeTextMaxSize = reader.Float("maxSize", resizeTextMaxSize);
+    reader.Read("lineSpacing", lineSpacing);
+    reader.Read("bestFit", resizeTextForBestFit);
+    reader.Read("minSize", resizeTextMinSize);
+    reader.Read("maxSize", resizeTextMaxSize);
 }
 
 } // namespace Engine::UI

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/driver/Driver.h"
+#include "engine/driver/DriverRequest.h"
 #include "gameplay/StandardGameRules.h"
 #include "gameplay/solver/AutoPlayer.h"
 
@@ -35,8 +36,9 @@ void RegisterSolverCommands() {
         };
     });
     Engine::Driver::RegisterCommand("solve", [](const json& request) {
-        const int wrong = request.value("wrong", 0);
-        const int maxFrames = request.value("maxFrames", 20000);
+        const int wrong = Engine::Driver::IntArgument(request, "wrong", 0, 0, 1000);
+        const int maxFrames =
+            Engine::Driver::IntArgument(request, "maxFrames", 20000, 1, Engine::Driver::kMaxFrames);
         return [wrong, maxFrames, player = Engine::Ref<AutoPlayer>()](const json&, int frame) mutable {
             StandardGameRules* rules = FindRules();
             if (!player) {
