@@ -4,6 +4,7 @@
 #include "engine/resources/Template.h"
 #include "player/PlayerCommands.h"
 #include "player/achievements/AchievementsManager.h"
+#include "player/notifications/BannerTourStops.h"
 #include "player/notifications/InGameNotificationBackground.h"
 #include "player/notifications/InGameNotificationsManager.h"
 #include "player/tournaments/TournamentsManager.h"
@@ -19,6 +20,7 @@ void RegisterPlayer() {
     Engine::ComponentRegistry::Add<InGameNotification>("InGameNotification");
     Engine::ComponentRegistry::Add<InGameNotificationBackground>("InGameNotificationBackground");
     RegisterPlayerCommands();
+    RegisterBannerTourStops();
 
     Engine::ProcessState::Add("AchievementsManager.QuestTimer", [] { AchievementsManager::QuestTimer = 0; });
     Engine::ProcessState::Add("TournamentsManager.ProcessingRequest",
