@@ -1,46 +1,18 @@
 // The automation driver, run as a person's script would run it: the real program, headless,
 // reading its requests from a file.
-#include "support/TempFolder.h"
+#include "support/DriverScript.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <cstdio>
-#include <fstream>
-#include <map>
 
 namespace {
 using json = nlohmann::json;
-
-// The answers of a driver session of the real program, in order.
-std::vector<json> RunLines(const std::string& script, const std::string& extraArgs = "") {
-    TestSupport::TempFolder dir;
-    const std::string file = dir.Path() + "/session.jsonl";
-    std::ofstream(file, std::ios::binary) << script;
-    const std::string cmd = std::string(QUILTRA_BINARY_DIR) + "/quiltra --headless --user-data " +
-                            dir.Path() + " --driver-script " + file + " " + extraArgs + " 2>/dev/null";
-    std::vector<json> answers;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return answers;
-    char line[1 << 16];
-    while (std::fgets(line, sizeof line, p))
-        answers.push_back(json::parse(line, nullptr, false));
-    pclose(p);
-    return answers;
-}
-
-// The same, by id (-1 for answers without one).
-std::map<int, json> RunScript(const std::string& script, const std::string& extraArgs = "") {
-    std::map<int, json> answers;
-    for (json& a : RunLines(script, extraArgs))
-        if (a.is_object()) answers[a["id"].is_number() ? a["id"].get<int>() : -1] = a;
-    return answers;
-}
+using TestSupport::RunDriverLines;
+using TestSupport::RunDriverScript;
 } // namespace
 
 TEST(DriverSession, InstantiatesStepsAndFinds) {
     const std::string sample = std::string(QUILTRA_TEST_DATA_DIR) + "/templates/DriverSample.json";
-    auto answers = RunScript(R"({"id":1,"cmd":"hello"}
+    auto answers = RunDriverScript(R"({"id":1,"cmd":"hello"}
 {"id":2,"cmd":"step","frames":5}
 {"id":3,"cmd":"find","locator":"Main/Popups/WinPopup/Title"}
 {"id":4,"cmd":"find","locator":"//Hidden"}
@@ -53,7 +25,7 @@ this is not json
 {"id":9,"cmd":"tap","at":"//Title"}
 {"id":10,"cmd":"quit"}
 )",
-                             "--template " + sample);
+                                   "--template " + sample);
     ASSERT_EQ(answers.count(10), 1u) << "the session ran to its end";
     EXPECT_TRUE(answers[1]["ok"].get<bool>());
     EXPECT_EQ(answers[2]["result"]["frame"], 5);
@@ -115,7 +87,7 @@ TEST(DriverSession, BadRequestsAreAnsweredAndTheSessionGoesOn) {
               "\n";
     script += R"({"id":100,"cmd":"quit"})"
               "\n";
-    const std::vector<json> answers = RunLines(script);
+    const std::vector<json> answers = RunDriverLines(script);
     ASSERT_EQ(answers.size(), std::size(cases) + 2) << "every line got one answer";
     for (size_t i = 0; i < std::size(cases); ++i) {
         const json& a = answers[i];

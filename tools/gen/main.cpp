@@ -5,12 +5,14 @@
 
 #include "Atlas.h"
 #include "Catalog.h"
+#include "GradeMedals.h"
 #include "LayoutFiles.h"
 #include "Photos.h"
 #include "Pictures.h"
 #include "Sheets.h"
 #include "Sounds.h"
 #include "Strings.h"
+#include "UiSheet.h"
 
 #include <cstring>
 #include <iostream>
@@ -63,6 +65,8 @@ int main(int argc, char** argv) {
         WriteDocuments(plan, data);
         WriteStrings(plan, data);
         WriteSounds(data);
+        WriteGradeMedals(data);
+        WriteUiSheet(PackUiSheet(DrawUiSprites()), data);
         if (!sheets.empty()) {
             WriteLayoutSheet(layouts, sheets / "layouts.png");
             WriteContactSheet(plan, content, sheets / "pictures.png");

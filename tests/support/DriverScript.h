@@ -1,0 +1,45 @@
+#pragma once
+// Runs the real program (headless, with a fresh writable data folder unless one is given) on a
+// driver script and collects its answers: in order, or by request id (-1 for answers without a
+// numeric id).
+#include "support/TempFolder.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace TestSupport {
+
+inline std::vector<nlohmann::json> RunDriverLines(const std::string& script,
+                                                  const std::string& extraArgs = "",
+                                                  const std::string& userData = "") {
+    TempFolder dir;
+    const std::string file = dir.Path() + "/session.jsonl";
+    std::ofstream(file, std::ios::binary) << script;
+    const std::string cmd = std::string(QUILTRA_BINARY_DIR) + "/quiltra --headless --user-data " +
+                            (userData.empty() ? dir.Path() : userData) + " --driver-script " + file + " " +
+                            extraArgs + " 2>/dev/null";
+    std::vector<nlohmann::json> answers;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return answers;
+    char line[1 << 16];
+    while (std::fgets(line, sizeof line, p))
+        answers.push_back(nlohmann::json::parse(line, nullptr, false));
+    pclose(p);
+    return answers;
+}
+
+inline std::map<int, nlohmann::json> RunDriverScript(const std::string& script,
+                                                     const std::string& extraArgs = "",
+                                                     const std::string& userData = "") {
+    std::map<int, nlohmann::json> answers;
+    for (nlohmann::json& a : RunDriverLines(script, extraArgs, userData))
+        if (a.is_object()) answers[a["id"].is_number() ? a["id"].get<int>() : -1] = a;
+    return answers;
+}
+
+} // namespace TestSupport
