@@ -4,6 +4,7 @@
 #include "content/RegisterContent.h"
 #include "engine/core/SceneManager.h"
 #include "gameplay/RegisterGameplay.h"
+#include "player/RegisterPlayer.h"
 #include "services/RegisterServices.h"
 #include "ui/RegisterUi.h"
 
@@ -13,6 +14,7 @@ void RegisterGame() {
     static const bool once = [] {
         RegisterCommon();
         RegisterServices();
+        RegisterPlayer();
         RegisterContent();
         RegisterGameplay();
         RegisterUi();

@@ -1,6 +1,7 @@
 #include "content/RegisterContent.h"
 
 #include "content/UrlGenerator.h"
+#include "content/catalog/PuzzlesManager.h"
 #include "content/images/ImageLoader.h"
 #include "engine/core/ProcessState.h"
 #include "engine/resources/Template.h"
@@ -10,6 +11,7 @@ namespace Kestrim::Pazzim {
 void RegisterContent() {
     using Core::Managers::ImageLoader;
     Engine::ComponentRegistry::Add<ImageLoader>("ImageLoader");
+    Engine::ComponentRegistry::Add<Core::Managers::PuzzlesManager>("PuzzlesManager");
 
     Engine::ProcessState::Add("UrlGenerator base address (the bundled content)",
                               [] { Support::UrlGenerator::SetBaseUrl(""); });

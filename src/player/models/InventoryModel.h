@@ -20,7 +20,7 @@ public:
     std::vector<std::shared_ptr<InventoryItem>> GetItemsByType(int type) const override;
     void SetDirty() { _isDirty = true; }
     bool IsDirty() const { return _isDirty; }
-    void Save() override; // writes only when changed since the last save
+    bool Save() override; // writes only when changed since the last save; false when the write failed
     void Load() override; // replaces the entries with the saved ones; a damaged file gives none
 
     const std::vector<std::shared_ptr<InventoryItem>>& Items() const { return items; }
