@@ -1,6 +1,7 @@
 #include "content/RegisterContent.h"
 
 #include "content/UrlGenerator.h"
+#include "content/catalog/CatalogCommands.h"
 #include "content/catalog/PuzzlesManager.h"
 #include "content/images/ImageLoader.h"
 #include "engine/core/ProcessState.h"
@@ -12,6 +13,7 @@ void RegisterContent() {
     using Core::Managers::ImageLoader;
     Engine::ComponentRegistry::Add<ImageLoader>("ImageLoader");
     Engine::ComponentRegistry::Add<Core::Managers::PuzzlesManager>("PuzzlesManager");
+    Data::RegisterCatalogCommands();
 
     Engine::ProcessState::Add("UrlGenerator base address (the bundled content)",
                               [] { Support::UrlGenerator::SetBaseUrl(""); });

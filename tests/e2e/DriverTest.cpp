@@ -1,12 +1,11 @@
 // The automation driver, run as a person's script would run it: the real program, headless,
 // reading its requests from a file.
+#include "support/DriverRun.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
-#include <fstream>
 #include <map>
 
 namespace {
@@ -14,20 +13,7 @@ using json = nlohmann::json;
 
 std::map<int, json> RunScript(const std::string& script, const std::string& extraArgs = "") {
     TestSupport::TempFolder dir;
-    const std::string file = dir.Path() + "/session.jsonl";
-    std::ofstream(file) << script;
-    const std::string cmd = std::string(QUILTRA_BINARY_DIR) + "/quiltra --headless --user-data " +
-                            dir.Path() + " --driver-script " + file + " " + extraArgs + " 2>/dev/null";
-    std::map<int, json> answers;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return answers;
-    char line[1 << 16];
-    while (std::fgets(line, sizeof line, p)) {
-        json a = json::parse(line, nullptr, false);
-        if (a.is_object()) answers[a["id"].is_number() ? a["id"].get<int>() : -1] = a;
-    }
-    pclose(p);
-    return answers;
+    return TestSupport::RunDriverScript(script, dir.Path(), extraArgs);
 }
 } // namespace
 

@@ -25,6 +25,7 @@ public:
     RecordedAnalytics() {
         Engine::PlayerPrefs::SetString(Kestrim::Pazzim::Constants::Regage,
                                        Kestrim::Utils::FormatRegage(Engine::Clock::Now()));
+        Engine::PlayerPrefs::Save();
         Tamrook::Analytics::Services::SetPrimary(recorder_);
     }
     ~RecordedAnalytics() { Tamrook::Analytics::Services::SetPrimary(nullptr); }

@@ -33,8 +33,10 @@ void Change(CoinFlows::IUserModel& user, int64_t delta, const std::string& categ
 } // namespace
 
 int CoinFlows::AddCoins(IUserModel& user, int64_t delta) {
-    const int64_t next =
-        std::clamp<int64_t>(static_cast<int64_t>(user.Coins()) + delta, 0, std::numeric_limits<int>::max());
+    constexpr int64_t max = std::numeric_limits<int>::max();
+    const int64_t current = std::clamp<int64_t>(user.Coins(), 0, max);
+    // Compared before adding, so that no sum can overflow.
+    const int64_t next = delta >= max - current ? max : delta <= -current ? 0 : current + delta;
     user.SetCoins(static_cast<int>(next));
     return static_cast<int>(next);
 }
