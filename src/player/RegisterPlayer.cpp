@@ -1,12 +1,30 @@
 #include "player/RegisterPlayer.h"
 
+#include "engine/core/ProcessState.h"
 #include "engine/resources/Template.h"
+#include "player/achievements/AchievementsManager.h"
 #include "player/economy/GameShopManager.h"
+#include "player/notifications/InGameNotificationBackground.h"
+#include "player/notifications/InGameNotificationsManager.h"
+#include "player/tournaments/TournamentsManager.h"
 
 namespace Kestrim::Pazzim {
 
 void RegisterPlayer() {
-    Engine::ComponentRegistry::Add<Core::Managers::GameShopManager>("GameShopManager");
+    using namespace Core::Managers;
+    using Tamrook::Tournaments::TournamentsManager;
+    Engine::ComponentRegistry::Add<GameShopManager>("GameShopManager");
+    Engine::ComponentRegistry::Add<AchievementsManager>("AchievementsManager");
+    Engine::ComponentRegistry::Add<TournamentsManager>("TournamentsManager");
+    Engine::ComponentRegistry::Add<InGameNotificationsManager>("InGameNotificationsManager");
+    Engine::ComponentRegistry::Add<InGameNotification>("InGameNotification");
+    Engine::ComponentRegistry::Add<InGameNotificationBackground>("InGameNotificationBackground");
+
+    Engine::ProcessState::Add("AchievementsManager.QuestTimer", [] { AchievementsManager::QuestTimer = 0; });
+    Engine::ProcessState::Add("TournamentsManager.ProcessingRequest",
+                              [] { TournamentsManager::ProcessingRequest = false; });
+    Engine::ProcessState::Add("InGameNotification.OnItemSelected",
+                              [] { InGameNotification::OnItemSelected.Clear(); });
 }
 
 } // namespace Kestrim::Pazzim

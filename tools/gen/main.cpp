@@ -4,6 +4,7 @@
 
 #include "Atlas.h"
 #include "Catalog.h"
+#include "GradeMedals.h"
 #include "LayoutFiles.h"
 #include "Pictures.h"
 #include "Sheets.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
         WriteDocuments(plan, data);
         WriteStrings(plan, data);
         WriteSounds(data);
+        WriteGradeMedals(data);
         WritePictures(plan, content, data, jobs);
         if (!sheets.empty()) {
             WriteLayoutSheet(layouts, sheets / "layouts.png");

@@ -57,6 +57,40 @@ std::optional<Engine::DateTime> ParseDateTime(const std::string& text) {
     return std::nullopt;
 }
 
+std::string FormatIso8601Local(const Engine::DateTime& localTime) {
+    const Engine::DateTime& d = localTime;
+    const int64_t offset = Engine::Clock::UtcOffsetSeconds(d.ToUniversalTime());
+    const int64_t magnitude = offset < 0 ? -offset : offset;
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d%c%02d:%02d", d.Year(), d.Month(),
+                  d.Day(), d.Hour(), d.Minute(), d.Second(), d.Millisecond(), offset < 0 ? '-' : '+',
+                  static_cast<int>(magnitude / 3600), static_cast<int>(magnitude / 60 % 60));
+    return text;
+}
+
+std::optional<Engine::DateTime> ParseIso8601(const std::string& text) {
+    static const std::regex iso(
+        R"(\s*(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})(?:\.(\d{1,7}))?(Z|[+-]\d{2}:\d{2})?\s*)");
+    std::smatch m;
+    if (!std::regex_match(text, m, iso)) return std::nullopt;
+    auto date = Make(Number(m[1]), Number(m[2]), Number(m[3]), Number(m[4]), Number(m[5]), Number(m[6]));
+    if (!date) return std::nullopt;
+    const std::string fraction = (m[7].str() + "000").substr(0, 3);
+    Engine::DateTime value = date->AddMilliseconds(std::stoi(fraction));
+    if (!m[8].matched)
+        return Engine::DateTime::FromMilliseconds(value.TotalMilliseconds(), Engine::DateTimeKind::Local);
+    const std::string zone = m[8].str();
+    int64_t offset = 0;
+    if (zone != "Z") {
+        const int hours = std::stoi(zone.substr(1, 2)), minutes = std::stoi(zone.substr(4, 2));
+        if (hours > 14 || minutes > 59) return std::nullopt;
+        offset = (hours * 3600 + minutes * 60) * (zone[0] == '-' ? -1 : 1);
+    }
+    return Engine::DateTime::FromMilliseconds(value.TotalMilliseconds() - offset * 1000,
+                                              Engine::DateTimeKind::Utc)
+        .ToLocalTime();
+}
+
 int64_t ToBinaryLocal(const Engine::DateTime& localTime) {
     auto utcTicks =
         static_cast<uint64_t>(localTime.ToUniversalTime().TotalMilliseconds() * kTicksPerMillisecond);

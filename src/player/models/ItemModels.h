@@ -4,7 +4,8 @@
 #include "common/models/BaseModels.h"
 #include "engine/core/Clock.h"
 
-#include <map>
+#include <nlohmann/ordered_map.hpp>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,7 +106,8 @@ public:
     std::string uid;
 };
 
-// Tournament server records.
+// Tournament server records. The maps keep the order they were received in (standings with equal
+// scores keep it; a reward's first kind is the one applied).
 struct Player {
     std::string name;
     int level = 0;
@@ -117,7 +119,7 @@ struct Player {
 struct Settings {
     int beginners_level = 0, levels_to_start = 0, end_day = 0, start_day = 0, group_size = 0, league_down = 0,
         league_down_gold = 0, league_up = 0;
-    std::vector<std::map<std::string, int>> rewards; // one entry per place
+    std::vector<nlohmann::ordered_map<std::string, int>> rewards; // one entry per place
 };
 
 struct Tournament {
@@ -126,7 +128,7 @@ struct Tournament {
     Settings settings;
     std::string status;
     double time_left = 0;
-    std::map<std::string, Player> users;
+    nlohmann::ordered_map<std::string, Player> users;
 };
 
 // Shop products (authored with the shop settings).

@@ -138,4 +138,30 @@ TEST(DateTexts, FirstLaunchMarkRoundTrip) {
     Engine::Clock::SetTimeZone("");
 }
 
+TEST(DateTexts, Iso8601WithOffsetReadsBackAsTheSameInstant) {
+    Engine::Clock::SetTimeZone("Europe/Berlin");
+    const DateTime winter(2024, 3, 7, 16, 5, 9, 250, Engine::DateTimeKind::Local);
+    const DateTime summer(2024, 7, 1, 0, 30, 0, 0, Engine::DateTimeKind::Local);
+    EXPECT_EQ(Kestrim::Utils::FormatIso8601Local(winter), "2024-03-07T16:05:09.250+01:00");
+    EXPECT_EQ(Kestrim::Utils::FormatIso8601Local(summer), "2024-07-01T00:30:00.000+02:00");
+    for (const DateTime& d : {winter, summer})
+        EXPECT_EQ(Kestrim::Utils::ParseIso8601(Kestrim::Utils::FormatIso8601Local(d)), d);
+    struct Case {
+        const char* text;
+        DateTime local;
+    };
+    const Case cases[] = {
+        {"2024-03-07T15:05:09Z", DateTime(2024, 3, 7, 16, 5, 9)},             // UTC
+        {"2024-03-07T10:05:09.5-05:00", DateTime(2024, 3, 7, 16, 5, 9, 500)}, // another zone
+        {"2024-03-07T16:05:09.1234567+01:00", DateTime(2024, 3, 7, 16, 5, 9, 123)},
+        {"2024-03-07T16:05:09", DateTime(2024, 3, 7, 16, 5, 9)}, // no offset: local
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Kestrim::Utils::ParseIso8601(c.text), c.local) << c.text;
+    for (const char* bad : {"", "2024-02-30T00:00:00Z", "2024-03-07 16:05:09", "2024-03-07T16:05:09+25:00",
+                            "2024-03-07T16:05:09+01:00 x", "03/07/2024 16:05:09"})
+        EXPECT_FALSE(Kestrim::Utils::ParseIso8601(bad).has_value()) << bad;
+    Engine::Clock::SetTimeZone("");
+}
+
 } // namespace
