@@ -4,6 +4,7 @@
 #include "content/catalog/CatalogSources.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "player/achievements/AchievementsManager.h"
 
 namespace Kestrim::Pazzim::Core::Managers {
 namespace {
@@ -47,6 +48,7 @@ void PuzzlesManager::LoadPuzzleDataSync() {
     LoadData(LoadDataFile("collections", Constants::CollectionsData), false);
     LoadBonusList(CatalogSources::BonusListPath);
     LoadEvents();
+    if (auto* achievements = AchievementsManager::instance()) achievements->ResetQuestsProgress();
 }
 
 Data::JSONPuzzlePacks PuzzlesManager::LoadDataFile(const std::string& local, const std::string& remote) {

@@ -29,7 +29,7 @@ public:
     bool IsInitialized() const { return isInitialized; }
 
     // Rebuilds everything from the documents: main line, catalog, bonus list, events; then the
-    // daily quest reset.
+    // daily quest reset, when the achievements manager exists (start-up loads it first).
     void LoadPuzzleDataSync();
     static Data::JSONPuzzlePacks LoadDataFile(const std::string& local, const std::string& remote);
     void LoadData(const Data::JSONPuzzlePacks& puzzlePacksData, bool main);

@@ -5,6 +5,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
+#include "player/achievements/AchievementsManager.h"
 #include "player/economy/CoinFlows.h"
 #include "player/economy/PurchaseJournal.h"
 
@@ -76,6 +77,7 @@ bool GameShopManager::BuyPackForCoins(PurchaseableItemModel& pack) {
     if (!CanPurchaseItem(pack)) return false;
     bool bought = false;
     PurchaseItem(pack, [&](bool ok) { bought = ok; });
+    if (bought) CountPackUnlock();
     return bought;
 }
 
@@ -86,8 +88,18 @@ bool GameShopManager::AddPackAdvert(PurchaseableItemModel& pack) {
     const bool unlocks = watched >= Pazzim::Models::GamePriceListSettings::PackAdsNeeded(*priced);
     if (unlocks) Core::Models::PurchaseJournal::Begin(pack);
     priced->SetPackAdsCounter(watched); // saves the count, and the note with it
-    if (unlocks) Grant(pack);
+    if (unlocks) {
+        Grant(pack);
+        CountPackUnlock();
+    }
     return unlocks;
+}
+
+void GameShopManager::CountPackUnlock() {
+    auto* achievements = AchievementsManager::instance();
+    if (!achievements) return;
+    achievements->AddAchievementProgress(Pazzim::Models::AchievementType::BuyNPuzzlesPacks);
+    achievements->AddQuestProgress(Pazzim::Models::QuestType::BuyNPuzzlesPacks);
 }
 
 void GameShopManager::Grant(PurchaseableItemModel& item) {

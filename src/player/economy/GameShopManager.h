@@ -45,7 +45,8 @@ public:
 
     // Unlocking a pack. By coins: false (nothing bought) when the coins fall short, so that the
     // caller opens the shop. By adverts: one more watched advert; true when it unlocked the pack.
-    // Both do nothing to a pack already owned.
+    // An unlock counts a step of the pack achievement and quest; both do nothing to a pack already
+    // owned.
     bool BuyPackForCoins(Core::Models::PurchaseableItemModel& pack);
     bool AddPackAdvert(Core::Models::PurchaseableItemModel& pack);
 
@@ -58,6 +59,7 @@ private:
     // Records the item as owned: in the inventory (ending the journal's notes once saved) and
     // marked purchased.
     void Grant(Core::Models::PurchaseableItemModel& item);
+    void CountPackUnlock(); // one step of the BuyNPuzzlesPacks achievement and quest
 
     std::string settingsPath = Settings::DefaultPath;
 };

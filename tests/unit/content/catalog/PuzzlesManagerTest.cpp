@@ -8,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "player/achievements/AchievementsManager.h"
 #include "player/models/InventoryModel.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
@@ -264,6 +265,29 @@ TEST_F(PuzzlesManagerTest, DamagedBuiltInDocumentsNeverStopTheLoad) {
     EXPECT_EQ(Part(m, "catalog"), "");
     EXPECT_EQ(Part(m, "bonus"), "bonus3");
     EXPECT_EQ(Part(m, "events"), "");
+}
+
+TEST_F(PuzzlesManagerTest, EveryLoadResetsTheDailyQuestsOnceTheirDayHasPassed) {
+    using Core::Managers::AchievementsManager;
+    Engine::Clock::SetNow({2027, 4, 10, 23, 0, 0});
+    auto* achievements =
+        Engine::GameObject::Create("AchievementsManager")->AddComponent<AchievementsManager>();
+    achievements->Initialize();
+    Loaded(); // the first load sets the timer for the coming midnight
+    const float timer = PlayerPrefs::GetFloat(AchievementsManager::QuestsTimerKey, -1);
+    EXPECT_GT(timer, AchievementsManager::UnixNow());
+    achievements->AddQuestProgress(Models::QuestType::CompleteNPuzzles);
+    auto progress = [&] { return achievements->GetQuests().front()->progress; };
+    ASSERT_EQ(achievements->GetQuests().front()->questType, Models::QuestType::CompleteNPuzzles);
+    ASSERT_EQ(progress(), 1);
+
+    Engine::Clock::SetNow({2027, 4, 10, 23, 59, 0});
+    Loaded();
+    EXPECT_EQ(progress(), 1) << "the same day";
+    Engine::Clock::SetNow({2027, 4, 11, 0, 5, 0});
+    Loaded();
+    EXPECT_EQ(progress(), 0) << "the day has passed";
+    EXPECT_GT(PlayerPrefs::GetFloat(AchievementsManager::QuestsTimerKey, -1), timer);
 }
 
 TEST_F(PuzzlesManagerTest, PlayerPositionLivesInStoredPreferencesOnly) {

@@ -3,10 +3,12 @@
 #include "player/economy/CoinFlows.h"
 
 #include "common/Constants.h"
+#include "common/utils/DateTexts.h"
 #include "player/models/UserModel.h"
+#include "support/AnalyticsRecorder.h"
 #include "support/PlayerFixture.h"
-#include "support/RecordedAnalytics.h"
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 
@@ -19,8 +21,23 @@ namespace {
 
 class CoinFlowsTest : public PlayerFixture {
 protected:
-    TestSupport::RecordedAnalytics analytics;
+    TestSupport::AnalyticsRecorder analytics;
     UserModel user;
+
+    void SetUp() override {
+        PlayerFixture::SetUp();
+        analytics.Install();
+        PlayerPrefs::SetString(Constants::Regage, Kestrim::Utils::FormatRegage(Engine::Clock::Now()));
+        PlayerPrefs::Save();
+    }
+    void TearDown() override {
+        Tamrook::Analytics::Services::SetPrimary(nullptr);
+        PlayerFixture::TearDown();
+    }
+    size_t SoftCurrencyReports() const {
+        auto names = analytics.Names();
+        return static_cast<size_t>(std::count(names.begin(), names.end(), "soft_currency"));
+    }
 };
 
 TEST_F(CoinFlowsTest, EveryFlowChangesTheBalanceAndReportsIt) {
@@ -76,15 +93,15 @@ TEST_F(CoinFlowsTest, EveryFlowChangesTheBalanceAndReportsIt) {
         analytics.Clear();
         c.run(user);
         EXPECT_EQ(user.Coins(), 1000 + c.delta);
-        auto reports = analytics.Named("soft_currency");
         if (!c.category) {
-            EXPECT_TRUE(reports.empty());
+            EXPECT_EQ(SoftCurrencyReports(), 0u);
             continue;
         }
-        ASSERT_EQ(reports.size(), 1u);
-        EXPECT_EQ(reports[0].parameters["category"], c.category);
-        EXPECT_EQ(reports[0].parameters["item_id"], c.item);
-        EXPECT_EQ(reports[0].parameters[c.valueKey], c.value);
+        ASSERT_EQ(SoftCurrencyReports(), 1u);
+        const auto report = analytics.Last("soft_currency");
+        EXPECT_EQ(report["category"], c.category);
+        EXPECT_EQ(report["item_id"], c.item);
+        EXPECT_EQ(report[c.valueKey], c.value);
     }
 }
 
@@ -105,7 +122,7 @@ TEST_F(CoinFlowsTest, LevelRewardIsCreditedOnceInTheSameWriteThatEmptiesIt) {
     Restart();
     EXPECT_EQ(user.Coins(), 165);
     EXPECT_EQ(CoinFlows::PendingReward(), 0);
-    EXPECT_EQ(analytics.Named("soft_currency").size(), 1u);
+    EXPECT_EQ(SoftCurrencyReports(), 1u);
 }
 
 TEST_F(CoinFlowsTest, HintPaymentRule) {

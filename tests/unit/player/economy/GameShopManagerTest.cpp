@@ -2,17 +2,20 @@
 // unlocking by adverts, what survives a restart, and a process killed between a purchase's writes.
 #include "player/economy/GameShopManager.h"
 
+#include "player/achievements/AchievementsManager.h"
+
 #include "common/Constants.h"
 #include "common/filecache/KestrimFileCacheModule.h"
+#include "common/utils/DateTexts.h"
 #include "content/catalog/PuzzlesManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "player/models/InventoryModel.h"
 #include "player/models/UserModel.h"
+#include "support/AnalyticsRecorder.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
-#include "support/RecordedAnalytics.h"
 #include "support/TempFolder.h"
 
 #include <csignal>
@@ -39,7 +42,7 @@ protected:
     TestSupport::TempFolder folder{true};
     TestSupport::LogCapture log;
     std::vector<std::string>& errors = log.errors;
-    std::unique_ptr<TestSupport::RecordedAnalytics> analytics;
+    TestSupport::AnalyticsRecorder analytics;
     std::shared_ptr<UserModel> user;
     std::shared_ptr<InventoryModel> inventory;
     GameShopManager* shop = nullptr;
@@ -47,17 +50,14 @@ protected:
 
     void SetUp() override {
         GameTest::SetUp();
-        analytics = std::make_unique<TestSupport::RecordedAnalytics>();
+        analytics.Install();
+        PlayerPrefs::SetString(Constants::Regage, Kestrim::Utils::FormatRegage(Engine::Clock::Now()));
+        PlayerPrefs::Save();
         shop = Engine::GameObject::Create("GameShopManager")->AddComponent<GameShopManager>();
         catalog = Engine::GameObject::Create("PuzzlesManager")->AddComponent<PuzzlesManager>();
         catalog->Initialize();
         Start();
     }
-    void TearDown() override {
-        analytics.reset();
-        GameTest::TearDown();
-    }
-
     // What start-up does: fresh models over the stored files, the shop, then the catalog.
     void Start() {
         user = std::make_shared<UserModel>();
@@ -123,19 +123,19 @@ TEST_F(GameShopManagerTest, CoinPurchaseWithExactlyEnoughAndOneCoinShort) {
         SCOPED_TRACE("pack " + std::to_string(c.pack) + " with " + std::to_string(c.coins) + " coins");
         Restart();
         user->SetCoins(c.coins);
-        analytics->Clear();
+        analytics.Clear();
         Models::PuzzlesPackItemModel& pack = Pack(c.pack);
         EXPECT_EQ(shop->CanPurchaseItem(pack), c.bought);
         EXPECT_EQ(shop->BuyPackForCoins(pack), c.bought) << "false: the caller opens the shop";
         EXPECT_EQ(user->Coins(), c.coinsAfter);
         EXPECT_EQ(pack.IsPurchased(), c.bought);
         EXPECT_EQ(StoredAsOwned(c.pack), c.bought);
-        auto reports = analytics->Named("soft_currency");
-        ASSERT_EQ(reports.size(), c.bought ? 1u : 0u);
+        const auto report = analytics.Last("soft_currency");
+        ASSERT_EQ(analytics.events().size(), c.bought ? 1u : 0u);
         if (c.bought) {
-            EXPECT_EQ(reports[0].parameters["category"], "purchase_pack");
-            EXPECT_EQ(reports[0].parameters["item_id"], pack.name);
-            EXPECT_EQ(reports[0].parameters["value"], std::to_string(-c.coins));
+            EXPECT_EQ(report["category"], "purchase_pack");
+            EXPECT_EQ(report["item_id"], pack.name);
+            EXPECT_EQ(report["value"], std::to_string(-c.coins));
         }
         EXPECT_TRUE(shop->BuyPackForCoins(pack) == c.bought && user->Coins() == c.coinsAfter)
             << "an owned pack is not bought twice";
@@ -178,7 +178,35 @@ TEST_F(GameShopManagerTest, AdvertPacksUnlockOnTheLastNeededAdvert) {
     }
     EXPECT_FALSE(shop->AddPackAdvert(Pack(1))) << "a free pack is owned already";
     EXPECT_EQ(user->Coins(), 50);
-    EXPECT_TRUE(analytics->Named("soft_currency").empty());
+    EXPECT_TRUE(analytics.Last("soft_currency").is_null());
+}
+
+TEST_F(GameShopManagerTest, AnUnlockCountsTheBuyPacksAchievementAndQuest) {
+    using Core::Managers::AchievementsManager;
+    auto* achievements =
+        Engine::GameObject::Create("AchievementsManager")->AddComponent<AchievementsManager>();
+    achievements->Initialize();
+    auto steps = [&] {
+        int achievement = -1, quest = -1;
+        for (const auto& a : achievements->GetAchievements())
+            if (a->achievementType == Models::AchievementType::BuyNPuzzlesPacks) achievement = a->progress;
+        for (const auto& q : achievements->GetQuests())
+            if (q->questType == Models::QuestType::BuyNPuzzlesPacks) quest = q->progress;
+        return std::make_pair(achievement, quest);
+    };
+    ASSERT_EQ(steps(), std::make_pair(0, 0));
+    user->SetCoins(799);
+    shop->BuyPackForCoins(Pack(kOcean));
+    EXPECT_EQ(steps(), std::make_pair(0, 0)) << "nothing bought, nothing counted";
+    user->SetCoins(800);
+    shop->BuyPackForCoins(Pack(kOcean));
+    EXPECT_EQ(steps(), std::make_pair(1, 1));
+    shop->BuyPackForCoins(Pack(kOcean));
+    shop->AddPackAdvert(Pack(kCity));
+    shop->AddPackAdvert(Pack(kCity));
+    EXPECT_EQ(steps(), std::make_pair(1, 1)) << "an owned pack and adverts short of the unlock count nothing";
+    shop->AddPackAdvert(Pack(kCity));
+    EXPECT_EQ(steps(), std::make_pair(2, 1)) << "the daily quest needs one pack and stops there";
 }
 
 TEST_F(GameShopManagerTest, ProgressSurvivesARestart) {
