@@ -14,6 +14,8 @@
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
 #include "platform/Backends.h"
+#include "ui/harness/UiHarness.h"
+#include "ui/tour/TourRunner.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -31,6 +33,10 @@ void ApplyFolders(const RunDescription& run) {
         // The development entry keeps its own preferences, so the player's progress is never touched.
         Engine::Application::SetPersistentDataPath(
             (std::filesystem::temp_directory_path() / "quiltra-devfield").string());
+    else if (run.mode == RunDescription::Mode::UiHarness || run.mode == RunDescription::Mode::Tour)
+        // Nor do the UI harness and the tour (the player's language choice would override --lang).
+        Engine::Application::SetPersistentDataPath(
+            (std::filesystem::temp_directory_path() / "quiltra-ui").string());
 }
 
 std::unique_ptr<Engine::Backend> OpenBackend(const RunDescription& run) {
@@ -94,6 +100,12 @@ int Run(const RunDescription& run) {
     case RunDescription::Mode::Template:
         ShowTemplate(run.templatePath);
         code = RunFrames(run);
+        break;
+    case RunDescription::Mode::UiHarness:
+        code = UI::Harness::Build(run.tablet, run.language) ? RunFrames(run) : 1;
+        break;
+    case RunDescription::Mode::Tour:
+        code = UI::RunTour({run.tourDir, run.tablet, run.language});
         break;
     case RunDescription::Mode::Game:
         Engine::Loop::AddQuitHook([] { Engine::PlayerPrefs::Save(); });

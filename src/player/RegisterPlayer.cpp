@@ -2,6 +2,7 @@
 
 #include "engine/core/ProcessState.h"
 #include "engine/resources/Template.h"
+#include "player/PlayerCommands.h"
 #include "player/achievements/AchievementsManager.h"
 #include "player/economy/GameShopManager.h"
 #include "player/notifications/InGameNotificationBackground.h"
@@ -19,6 +20,7 @@ void RegisterPlayer() {
     Engine::ComponentRegistry::Add<InGameNotificationsManager>("InGameNotificationsManager");
     Engine::ComponentRegistry::Add<InGameNotification>("InGameNotification");
     Engine::ComponentRegistry::Add<InGameNotificationBackground>("InGameNotificationBackground");
+    RegisterPlayerCommands();
 
     Engine::ProcessState::Add("AchievementsManager.QuestTimer", [] { AchievementsManager::QuestTimer = 0; });
     Engine::ProcessState::Add("TournamentsManager.ProcessingRequest",

@@ -1,7 +1,7 @@
 // The catalog and the shop in the real program, headless under the driver: remote catalog texts
 // left in the file cache, a coin purchase and an advert, and a second run over the same files.
 #include "common/filecache/Base64.h"
-#include "support/DriverRun.h"
+#include "support/DriverScript.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ TEST(CatalogDriver, RemoteTextsPurchasesAndASecondRun) {
 {"id":8,"cmd":"buy_pack","pack":99}
 {"id":9,"cmd":"quit"}
 )",
-                                              dir.Path());
+                                              "", dir.Path());
     ASSERT_EQ(first.count(9), 1u) << "the session ran to its end";
     const json& catalog = first[2]["result"];
     EXPECT_EQ(catalog["packs"].size(), 3u) << "the built-in main line and the two remote packs";
@@ -64,7 +64,7 @@ TEST(CatalogDriver, RemoteTextsPurchasesAndASecondRun) {
 {"id":2,"cmd":"catalog"}
 {"id":3,"cmd":"quit"}
 )",
-                                               dir.Path());
+                                               "", dir.Path());
     ASSERT_EQ(second.count(3), 1u);
     EXPECT_EQ(second[1]["result"]["unlocked"], true) << "the first advert was counted in the first run";
     const json& after = second[2]["result"];

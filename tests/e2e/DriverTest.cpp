@@ -1,25 +1,17 @@
 // The automation driver, run as a person's script would run it: the real program, headless,
 // reading its requests from a file.
-#include "support/DriverRun.h"
-#include "support/TempFolder.h"
+#include "support/DriverScript.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <map>
 
 namespace {
 using json = nlohmann::json;
-
-std::map<int, json> RunScript(const std::string& script, const std::string& extraArgs = "") {
-    TestSupport::TempFolder dir;
-    return TestSupport::RunDriverScript(script, dir.Path(), extraArgs);
-}
+using TestSupport::RunDriverScript;
 } // namespace
 
 TEST(DriverSession, InstantiatesStepsAndFinds) {
     const std::string sample = std::string(QUILTRA_TEST_DATA_DIR) + "/templates/DriverSample.json";
-    auto answers = RunScript(R"({"id":1,"cmd":"hello"}
+    auto answers = RunDriverScript(R"({"id":1,"cmd":"hello"}
 {"id":2,"cmd":"step","frames":5}
 {"id":3,"cmd":"find","locator":"Main/Popups/WinPopup/Title"}
 {"id":4,"cmd":"find","locator":"//Hidden"}
@@ -32,7 +24,7 @@ this is not json
 {"id":9,"cmd":"tap","at":"//Title"}
 {"id":10,"cmd":"quit"}
 )",
-                             "--template " + sample);
+                                   "--template " + sample);
     ASSERT_EQ(answers.count(10), 1u) << "the session ran to its end";
     EXPECT_TRUE(answers[1]["ok"].get<bool>());
     EXPECT_EQ(answers[2]["result"]["frame"], 5);

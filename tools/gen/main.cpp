@@ -10,6 +10,7 @@
 #include "Sheets.h"
 #include "Sounds.h"
 #include "Strings.h"
+#include "UiSheet.h"
 
 #include <cstring>
 #include <iostream>
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
         WriteStrings(plan, data);
         WriteSounds(data);
         WriteGradeMedals(data);
+        WriteUiSheet(PackUiSheet(DrawUiSprites()), data);
         WritePictures(plan, content, data, jobs);
         if (!sheets.empty()) {
             WriteLayoutSheet(layouts, sheets / "layouts.png");

@@ -105,7 +105,12 @@ struct Source {
 template <class List, class ParseFn> List Load(const Source& source, ParseFn parse) {
     const std::string label = std::string("Achievements: the ") + source.what + " definitions ";
     std::optional<std::string> cached;
-    Tamrook::Cache::KestrimFileCacheModule::LoadFromLocalCache(source.cacheKey, cached);
+    try {
+        Tamrook::Cache::KestrimFileCacheModule::LoadFromLocalCache(source.cacheKey, cached);
+    } catch (const std::exception& e) {
+        ReportFailure(label + "from the remote configuration cannot be read (" + e.what() +
+                      "); the built-in ones are used");
+    }
     if (cached && !cached->empty()) {
         std::vector<std::string> problems;
         auto items = parse(*cached, problems);

@@ -80,7 +80,12 @@ template <class Record> void ProgressDocument<Record>::KeepDamaged(const std::st
 
 template <class Record> std::vector<Record> ProgressDocument<Record>::Read() {
     std::optional<std::string> text;
-    KestrimFileCacheModule::LoadFromLocalCache(key_, text);
+    try {
+        KestrimFileCacheModule::LoadFromLocalCache(key_, text);
+    } catch (const std::exception& e) { // a reader that reports unusable files by throwing
+        KeepDamaged(std::string("cannot be read (") + e.what() + ")", 0);
+        return {};
+    }
     if (!text) {
         // A file that is there but reads as nothing is not Base64 of UTF-8.
         if (KestrimFileCacheModule::SaveIsExist(key_)) KeepDamaged("cannot be decoded", 0);

@@ -4,6 +4,7 @@
 #include "player/achievements/AchievementsManager.h"
 
 #include "common/filecache/KestrimFileCacheModule.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/files/Files.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -140,6 +141,36 @@ TEST_F(DamagedDocumentsTest, RemoteDefinitionsThatAreNotSoundGiveWayToTheBuiltIn
     ASSERT_EQ(manager->GetAchievements().size(), 1u);
     EXPECT_EQ(manager->GetAchievements()[0]->key, "remote");
     EXPECT_TRUE(log.errors.empty());
+}
+
+TEST_F(DamagedDocumentsTest, DamagedBuiltInDefinitionsLoseOnlyTheirBadRecords) {
+    const std::string shipped = Engine::Application::streamingAssetsPath();
+    TestSupport::TempFolder data;
+    Engine::Application::SetStreamingAssetsPath(data.Path());
+    const std::string file = data.Path() + "/Resources/Data/achievements.json";
+    struct Case {
+        const char* name;
+        std::string text;
+        size_t kept;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"empty", "", 0, "local achievements file is empty"},
+        {"not JSON", "{", 0, "is not JSON"},
+        {"one bad record", R"({"achievements": [
+           {"id": 1, "achievementType": 1, "grades": [{"required": 5, "reward": 10}]},
+           {"id": 2, "achievementType": 2, "grades": []},
+           {"id": 3, "achievementType": 3, "grades": [{"required": 1, "reward": 10}]}]})",
+         2, "record 1: \"grades\" is not a list of grades; the record is left out"},
+    };
+    for (const Case& c : cases) {
+        TestSupport::TempFolder::Write(file, c.text);
+        Load();
+        EXPECT_EQ(manager->GetAchievements().size(), c.kept) << c.name;
+        EXPECT_TRUE(Logged(c.logged)) << c.name << ": " << (log.errors.empty() ? "" : log.errors.back());
+        EXPECT_EQ(manager->HasCompleted(), 0) << c.name;
+    }
+    Engine::Application::SetStreamingAssetsPath(shipped);
 }
 
 TEST_F(DamagedDocumentsTest, TwoDefinitionsOfOneTypeDropTheirSteps) {
