@@ -11,6 +11,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/resources/Resources.h"
 #include "player/models/InventoryModel.h"
 #include "player/models/UserModel.h"
 #include "support/AnalyticsRecorder.h"
@@ -92,7 +93,11 @@ TEST_F(GameShopManagerTest, ShopSettingsComeFromTheBuiltInDocument) {
     EXPECT_EQ(settings.productList[0].buyCurrencyType, Models::GameCurrencyType::Ads);
     EXPECT_GT(settings.productList[0].Quantity(), 0);
     EXPECT_FALSE(settings.productList[0].productID.empty());
-    EXPECT_TRUE(errors.empty());
+    for (const auto& product : settings.productList) {
+        EXPECT_TRUE(Engine::Resources::LoadSprite(product.icon)) << product.icon;
+        EXPECT_TRUE(Engine::Resources::LoadSprite(product.background)) << product.background;
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
 
     TestSupport::TempFolder data;
     const std::string previous = Engine::Application::streamingAssetsPath();
