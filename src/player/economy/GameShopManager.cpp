@@ -1,5 +1,6 @@
 #include "player/economy/GameShopManager.h"
 
+#include "common/thirdparty/CrashReporting.h"
 #include "common/utils/JsonFields.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -139,8 +140,8 @@ GameShopManager::Settings GameShopManager::Settings::Read(const std::string& res
         });
         settings = std::move(read);
     } catch (const Utils::DocumentError& e) {
-        Engine::Debug::LogError(std::string("GameShopManager: shop settings unreadable, defaults used: ") +
-                                e.what());
+        Tamrook::ThirdParty::CrashReporting::ReportFailure(
+            std::string("GameShopManager: shop settings unreadable, defaults used: ") + e.what());
     }
     return settings;
 }
