@@ -161,6 +161,16 @@ TEST_F(PuzzlesManagerTest, UnreadableRemoteCopyIsReportedToCrashReportingOnceSta
     EXPECT_NE(crash->reports[0].find("CollectionsData"), std::string::npos);
 }
 
+TEST_F(PuzzlesManagerTest, UndecodableCacheFileLeavesTheBuiltInCopyInForce) {
+    const std::string catalog = Part(*Loaded(), "catalog");
+    TestSupport::TempFolder::Write(KestrimFileCacheModule::FilePath(Constants::CollectionsData),
+                                   "%% not base64\n");
+    errors.clear();
+    EXPECT_EQ(Part(*Loaded(), "catalog"), catalog);
+    ASSERT_EQ(errors.size(), 1u) << "the file cache's own line";
+    EXPECT_NE(errors[0].find("CollectionsData"), std::string::npos) << errors[0];
+}
+
 TEST_F(PuzzlesManagerTest, MainLineDocumentContributesOnlyPackZeroAndItsContentBuild) {
     const std::string catalog = Part(*Loaded(), "catalog");
     KestrimFileCacheModule::SaveToLocalCache(
