@@ -1,7 +1,7 @@
 #pragma once
 // What the field benchmarks share: per-thread CPU time, a picture of the content's size, and a
 // scratch folder for the preferences the field reads.
-#include "content/records/PlayerPosition.h"
+#include "content/catalog/PuzzlesManager.h"
 #include "engine/core/Application.h"
 #include "engine/texture/Texture2D.h"
 
@@ -31,7 +31,7 @@ inline Engine::TexturePtr Picture() {
 inline void UseScratchPlayer() {
     Engine::Application::SetPersistentDataPath(
         (std::filesystem::temp_directory_path() / "quiltra-bench").string());
-    Kestrim::Pazzim::Models::PlayerPosition::SetCurrentMaxMainLevel(1);
+    Kestrim::Pazzim::Core::Managers::PuzzlesManager::SetCurrentMaxMainLevel(1);
 }
 
 } // namespace FieldBench

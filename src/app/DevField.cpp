@@ -3,7 +3,7 @@
 #include "app/DevPicture.h"
 #include "app/DriverSession.h"
 #include "app/FramePacer.h"
-#include "content/records/PlayerPosition.h"
+#include "content/catalog/PuzzlesManager.h"
 #include "content/records/PuzzleItemModel.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -121,8 +121,8 @@ int RunDevField(const RunDescription& run) {
         return 2;
     }
     const SceneShutdown shutdown;
-    Models::PlayerPosition::SetCurrentMaxMainLevel(o.firstLevel ? 0 : 1);
-    Models::PlayerPosition::SetCurrentDifficulty(0);
+    Core::Managers::PuzzlesManager::SetCurrentMaxMainLevel(o.firstLevel ? 0 : 1);
+    Core::Managers::PuzzlesManager::SetCurrentDifficulty(0);
 
     const Engine::TexturePtr picture = LoadDevPicture(o.picture);
     if (!picture) return 1;

@@ -112,6 +112,9 @@ public:
     static constexpr const char* LastUid = "last_uid";                         // text, "leave"
     static constexpr const char* MusicOnOff = "musicOnOff";                    // int, 1; 0 is muted
     static constexpr const char* SfxOnOff = "sfxOnOff";                        // int, 1; 0 is muted
+
+    // Keys owned by the economy.
+    static constexpr const char* PendingPurchase = "PendingPurchase"; // text "type:id", empty: none
 };
 
 } // namespace Kestrim::Pazzim

@@ -3,7 +3,7 @@
 #include "common/Constants.h"
 #include "common/MainFlags.h"
 #include "common/utils/CoroutineManager.h"
-#include "content/records/PlayerPosition.h"
+#include "content/catalog/PuzzlesManager.h"
 #include "content/records/PuzzleItemModel.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -124,7 +124,7 @@ Engine::Routine StandardGameRules::Generate(std::vector<std::string> difficultie
     int count = 0;
     SetProgress(0.05f);
 
-    const int difficulty = Models::PlayerPosition::CurrentDifficulty();
+    const int difficulty = Core::Managers::PuzzlesManager::CurrentDifficulty();
     diffName =
         difficulty >= 0 && difficulty < static_cast<int>(difficulties.size()) ? difficulties[difficulty] : "";
     if (Constants::DEBUG_BUILD && MainFlags::DebugPreset != "none") {
@@ -186,7 +186,7 @@ Engine::Routine StandardGameRules::Generate(std::vector<std::string> difficultie
         FinishPieceSetUp(ref.get());
     }
 
-    if (Models::PlayerPosition::CurrentMaxMainLevel() < 1 && diffName == kFirstLevelLayout &&
+    if (Core::Managers::PuzzlesManager::CurrentMaxMainLevel() < 1 && diffName == kFirstLevelLayout &&
         pieces.size() >= 4)
         ArrangeFirstLevel();
     else

@@ -4,6 +4,7 @@
 #include "engine/resources/Template.h"
 #include "player/PlayerCommands.h"
 #include "player/achievements/AchievementsManager.h"
+#include "player/economy/GameShopManager.h"
 #include "player/notifications/BannerTourStops.h"
 #include "player/notifications/InGameNotificationBackground.h"
 #include "player/notifications/InGameNotificationsManager.h"
@@ -14,6 +15,7 @@ namespace Kestrim::Pazzim {
 void RegisterPlayer() {
     using namespace Core::Managers;
     using Tamrook::Tournaments::TournamentsManager;
+    Engine::ComponentRegistry::Add<GameShopManager>("GameShopManager");
     Engine::ComponentRegistry::Add<AchievementsManager>("AchievementsManager");
     Engine::ComponentRegistry::Add<TournamentsManager>("TournamentsManager");
     Engine::ComponentRegistry::Add<InGameNotificationsManager>("InGameNotificationsManager");

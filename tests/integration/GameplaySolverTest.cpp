@@ -75,7 +75,7 @@ TEST_F(SolveTest, InALivesPuzzleEachWrongTradeCostsAHeart) {
 }
 
 TEST_F(SolveTest, OnTheFirstLevelTwoDragsWin) {
-    Kestrim::Pazzim::Models::PlayerPosition::SetCurrentMaxMainLevel(0);
+    Kestrim::Pazzim::Core::Managers::PuzzlesManager::SetCurrentMaxMainLevel(0);
     Start("square22");
     auto* player = Play();
     ASSERT_TRUE(rules->isGameWin);

@@ -2,7 +2,7 @@
 // A played field for the gameplay tests: the bare field scene with a picture whose colours encode
 // their position, started on a layout of the built content, plus helpers that move pieces the
 // way the input does (through the rules) and count the rules' events.
-#include "content/records/PlayerPosition.h"
+#include "content/catalog/PuzzlesManager.h"
 #include "content/records/PuzzleItemModel.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/Image.h"
@@ -60,8 +60,8 @@ protected:
         GameTest::SetUp();
         // The rules need no drawing; frames without a back end keep the tests quick.
         Engine::Loop::SetBackend(nullptr);
-        Kestrim::Pazzim::Models::PlayerPosition::SetCurrentMaxMainLevel(1);
-        Kestrim::Pazzim::Models::PlayerPosition::SetCurrentDifficulty(0);
+        Kestrim::Pazzim::Core::Managers::PuzzlesManager::SetCurrentMaxMainLevel(1);
+        Kestrim::Pazzim::Core::Managers::PuzzlesManager::SetCurrentDifficulty(0);
         G::SeedGameplayRandom(1234);
         G::GameplayServices::PlayEffect = [this](const std::string& n) { events.effects.push_back(n); };
         G::GameplayServices::SendEvent = [this](const std::string& n,

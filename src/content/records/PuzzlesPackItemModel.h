@@ -1,6 +1,7 @@
 #pragma once
 // The record of one pack of the catalog: price rules, ownership and its puzzles in order.
 #include "content/records/PuzzleItemModel.h"
+#include "player/economy/IPricedPack.h"
 
 #include <memory>
 #include <string>
@@ -8,7 +9,7 @@
 
 namespace Kestrim::Pazzim::Models {
 
-class PuzzlesPackItemModel : public Core::Models::PurchaseableItemModel {
+class PuzzlesPackItemModel : public Core::Models::PurchaseableItemModel, public Core::Models::IPricedPack {
 public:
     PuzzlesPackItemModel() = default;
     explicit PuzzlesPackItemModel(int packId) { id = packId; }
@@ -22,6 +23,14 @@ public:
     int AdsCounter() const;
     void SetAdsCounter(int count);
     std::string AdsCounterKey() const;
+
+    // What the economy reads and writes of the pack.
+    int PackPrice() const override { return Price; }
+    bool PackIsFree() const override { return IsFree; }
+    bool PackForAds() const override { return ForAds; }
+    int PackAdsCounter() const override { return AdsCounter(); }
+    void SetPackAdsCounter(int count) override { SetAdsCounter(count); }
+    std::string PackName() const override { return name; }
 
     std::string name;
     bool IsFree = true;

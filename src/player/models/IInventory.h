@@ -15,7 +15,7 @@ public:
     virtual bool HasItem(const BaseItemModel& item) const = 0;
     virtual std::shared_ptr<InventoryItem> GetItem(const BaseItemModel& item) const = 0;
     virtual void Load() = 0;
-    virtual void Save() = 0;
+    virtual bool Save() = 0; // true when the saved document holds every entry
     virtual std::vector<std::shared_ptr<InventoryItem>> GetItemsByType(int type) const = 0;
 
     // The first entry equal to the item, as the requested entry class (empty when of another class).

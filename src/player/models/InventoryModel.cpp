@@ -63,14 +63,17 @@ std::vector<std::shared_ptr<InventoryItem>> InventoryModel::GetItemsByType(int t
     return found;
 }
 
-void InventoryModel::Save() {
-    if (!_isDirty || _saveBlocked) return;
+bool InventoryModel::Save() {
+    if (!_isDirty) return true;
+    if (_saveBlocked) return false; // a damaged file that could not be kept aside stays as it is
     nlohmann::ordered_json records = nlohmann::ordered_json::array();
     for (const auto& entry : items)
         records.push_back(entry->GetLocalDataData());
     nlohmann::ordered_json doc = {{"inventory", records}};
-    if (KestrimFileCacheModule::SaveToLocalCache(InventoryLocalKey, TypedJson::Annotate(doc).dump()))
-        _isDirty = false; // a failed write stays dirty and is tried again by the next save
+    if (!KestrimFileCacheModule::SaveToLocalCache(InventoryLocalKey, TypedJson::Annotate(doc).dump()))
+        return false; // stays dirty: the next save tries again
+    _isDirty = false;
+    return true;
 }
 
 void InventoryModel::Load() {

@@ -19,7 +19,7 @@ public:
     std::vector<std::shared_ptr<InventoryItem>> GetItemsByType(int type) const override;
     void SetDirty() { _isDirty = true; }
     bool IsDirty() const { return _isDirty; }
-    void Save() override; // writes only when changed since the last save
+    bool Save() override; // writes only when changed since the last save; false when the write failed
     // Replaces the entries with the saved ones. A damaged file is kept aside first (see
     // Engine::Files::KeepDamagedCopy) and gives the records that could be read; when it cannot
     // be kept aside, this run never overwrites it.

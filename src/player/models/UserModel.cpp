@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 
+#include <algorithm>
+
 namespace Kestrim::Pazzim::Core::Models {
 namespace {
 using Engine::PlayerPrefs;
@@ -15,11 +17,11 @@ Engine::DateTime TwoDaysAgo() {
 } // namespace
 
 int UserModel::Coins() const {
-    return PlayerPrefs::GetInt(Constants::UserCoins, 0);
+    return std::max(0, PlayerPrefs::GetInt(Constants::UserCoins, 0));
 }
 
 void UserModel::SetCoins(int coins) {
-    PlayerPrefs::SetInt(Constants::UserCoins, coins);
+    PlayerPrefs::SetInt(Constants::UserCoins, std::max(0, coins));
     PlayerPrefs::Save();
     OnModelChanged();
 }

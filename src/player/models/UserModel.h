@@ -8,8 +8,8 @@ namespace Kestrim::Pazzim::Core::Models {
 
 class UserModel : public BaseChangeModel, public Impl::IUserModel {
 public:
-    int Coins() const override;
-    void SetCoins(int coins) override; // writes, saves the preferences, raises OnChanged
+    int Coins() const override;        // never below 0, even when the stored value is
+    void SetCoins(int coins) override; // below 0 stores 0; writes, saves the preferences, raises OnChanged
     int HintPuzzlesCount() const override;
     void SetHintPuzzlesCount(int count) override; // 0 also ends the free hint
     int HintPuzzlesCountFree() const override;

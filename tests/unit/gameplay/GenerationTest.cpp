@@ -12,7 +12,7 @@
 
 namespace GameplayTests {
 
-using Kestrim::Pazzim::Models::PlayerPosition;
+using Kestrim::Pazzim::Core::Managers::PuzzlesManager;
 
 class ShuffleTest : public FieldTest, public ::testing::WithParamInterface<std::string> {};
 
@@ -90,7 +90,7 @@ TEST_F(FieldTest, MissingLayoutIsReportedOnceAndPlayedAsSquare34) {
 }
 
 TEST_F(FieldTest, FirstLevelTradesPiecesPairwiseAtZeroDepth) {
-    PlayerPosition::SetCurrentMaxMainLevel(0);
+    PuzzlesManager::SetCurrentMaxMainLevel(0);
     Start("square22");
     const auto p = Pieces();
     const int partner[4] = {1, 0, 3, 2};
@@ -103,7 +103,7 @@ TEST_F(FieldTest, FirstLevelTradesPiecesPairwiseAtZeroDepth) {
 }
 
 TEST_F(FieldTest, SquareTwoByTwoIsShuffledAfterTheFirstLevel) {
-    PlayerPosition::SetCurrentMaxMainLevel(1);
+    PuzzlesManager::SetCurrentMaxMainLevel(1);
     Start("square22");
     for (auto* p : Pieces()) {
         EXPECT_FALSE(p->IsAtHome());

@@ -1,13 +1,10 @@
 #include "common/Constants.h"
 #include "content/records/InvariantCase.h"
-#include "content/records/PlayerPosition.h"
 #include "content/records/PuzzleIdentity.h"
 #include "content/records/PuzzlesPackItemModel.h"
 #include "support/PlayerFixture.h"
 
 using Engine::PlayerPrefs;
-using Kestrim::Pazzim::Constants;
-using Kestrim::Pazzim::Models::PlayerPosition;
 using Kestrim::Pazzim::Models::PuzzleItemModel;
 using Kestrim::Pazzim::Models::PuzzlesPackItemModel;
 
@@ -92,27 +89,6 @@ TEST_F(RecordsTest, AdsCounterIsStoredAtOnce) {
     Restart();
     EXPECT_EQ(PlayerPrefs::GetInt("ads_pack_counter_3"), 2);
     EXPECT_EQ(pack.AdsCounter(), 2);
-}
-
-TEST_F(RecordsTest, PlayerPositionDefaultsAndPersistence) {
-    EXPECT_EQ(PlayerPosition::CurrentDifficulty(), 0);
-    EXPECT_EQ(PlayerPosition::CurrentMaxMainLevel(), 0);
-    EXPECT_EQ(PlayerPosition::CurrentLevelsPack(), -1);
-    EXPECT_EQ(PlayerPosition::CurrentLevelInPack(), 0);
-    PlayerPosition::SetCurrentMaxMainLevel(6);
-    EXPECT_EQ(PlayerPosition::CurrentMainLevel(), 6) << "unset: the furthest level";
-    PlayerPosition::SetCurrentMainLevel(2);
-    PlayerPosition::SetCurrentDifficulty(2);
-    PlayerPosition::SetCurrentLevelsPack(12);
-    PlayerPosition::SetCurrentLevelInPack(4);
-    Restart();
-    EXPECT_EQ(PlayerPosition::CurrentMainLevel(), 2);
-    EXPECT_EQ(PlayerPosition::CurrentDifficulty(), 2);
-    EXPECT_EQ(PlayerPosition::CurrentLevelsPack(), 12);
-    EXPECT_EQ(PlayerPosition::CurrentLevelInPack(), 4);
-    EXPECT_EQ(PlayerPosition::CurrentMaxMainLevel(), 6);
-    PlayerPrefs::SetInt(Constants::CurrentMainLevel, 9); // no cache: other writers are seen
-    EXPECT_EQ(PlayerPosition::CurrentMainLevel(), 9);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "common/filecache/KestrimFileCacheModule.h"
 #include "common/remoteconfig/LocalRemoteConfig.h"
 #include "common/remoteconfig/RemoteConfigUtil.h"
-#include "content/records/PlayerPosition.h"
+#include "content/catalog/PuzzlesManager.h"
 #include "content/records/PuzzlesPackItemModel.h"
 #include "player/models/InventoryModel.h"
 #include "player/models/UserModel.h"
@@ -24,7 +24,7 @@ TEST_F(StoredFilesTest, FilesHaveTheirFormsAndSurviveARestart) {
     {
         Core::Models::UserModel user;
         user.SetCoins(1234);
-        Models::PlayerPosition::SetCurrentMaxMainLevel(3);
+        Core::Managers::PuzzlesManager::SetCurrentMaxMainLevel(3);
         Core::Models::InventoryModel inventory;
         inventory.AddItem(Models::PuzzlesPackItemModel(5));
         inventory.Save();
@@ -56,7 +56,7 @@ TEST_F(StoredFilesTest, FilesHaveTheirFormsAndSurviveARestart) {
     Restart();
     Core::Models::UserModel user;
     EXPECT_EQ(user.Coins(), 1234);
-    EXPECT_EQ(Models::PlayerPosition::CurrentMainLevel(), 3);
+    EXPECT_EQ(Core::Managers::PuzzlesManager::CurrentMainLevel(), 3);
     EXPECT_EQ(Engine::PlayerPrefs::GetInt(Constants::HintPrice, Constants::HintPriceDef), 80);
     Core::Models::InventoryModel inventory;
     inventory.Load();
