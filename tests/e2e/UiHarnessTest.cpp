@@ -109,8 +109,8 @@ TEST(Tour, PhotographsEveryStopAndLaysThemOutOnASheet) {
     EXPECT_NE(out.find("screenshots and sheet.png"), std::string::npos) << out;
     for (const char* stop :
          {"splash", "state_EmptyState", "state_GameplayScreenState", "state_LevelsPacksScreenState",
-          "state_LoadingScreenState", "popup_BadConnectionPopup", "popup_DiskFullPopup", "popups_stacked",
-          "preloader", "debug_widgets"})
+          "state_LoadingScreenState", "topbar_pack_open_LevelsPacksScreenState", "popup_BadConnectionPopup",
+          "popup_DiskFullPopup", "popups_stacked", "preloader", "debug_widgets"})
         EXPECT_TRUE(Engine::Files::Exists(dir.File(std::string(stop) + ".png"))) << stop;
     EXPECT_FALSE(Engine::Files::Exists(dir.File("state_GameplayTabletScreenState.png")))
         << "a tablet state on a phone";

@@ -76,6 +76,25 @@ void OverPacks(const Stage& stage) {
     Goto(PacksState(stage.tablet));
 }
 
+// A pack open on the packs screen: the back arrow and the pack's name, as the packs screen shows them.
+void ShowPackName(const Stage& stage, bool shown) {
+    TopUIPanel* panel = Panel(stage);
+    if (!panel) return;
+    StageTopBar(stage, shown);
+    if (Engine::UI::Button* back = panel->backButton.get()) back->gameObject()->SetActive(shown);
+    if (Engine::GameObject* name = panel->levelsPackNameContainer.get()) name->SetActive(shown);
+    if (Engine::UI::Text* label = panel->levelsPackNameLabel.get()) label->SetText(shown ? "Nature" : "");
+}
+
+// Comes right after the packs state's stop, while the packs screen is current.
+void AddPackNameStop(MainScreensStates packs) {
+    Tour::Add({.name = std::string("topbar_pack_open_") + ToString(packs),
+               .order = Order::Screens,
+               .applies = [packs](const Stage& stage) { return PacksState(stage.tablet) == packs; },
+               .show = [](const Stage& stage) { ShowPackName(stage, true); },
+               .hide = [](const Stage& stage) { ShowPackName(stage, false); }});
+}
+
 void AddScreenStops() {
     Tour::Add({.name = "state_EmptyState",
                .order = Order::Screens,
@@ -101,6 +120,7 @@ void AddScreenStops() {
                        },
                    .ready = [state] { return IsAt(state); },
                    .hide = [](const Stage& stage) { StageTopBar(stage, false); }});
+        if (packs) AddPackNameStop(state);
     }
 }
 
