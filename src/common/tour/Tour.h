@@ -30,11 +30,11 @@ inline constexpr int Splash = 100, Screens = 200, Popups = 400, Views = 600, Ove
 struct Stop {
     std::string name; // the screenshot's file name without ".png", and its label on the sheet
     int order = Order::Views;
-    std::function<bool(const Stage&)> applies; // optional: false skips it (a phone state on a tablet)
-    std::function<void(const Stage&)> show;    // puts the view up
-    std::function<bool()> ready;               // optional: checked each frame until true (60 frames at most)
-    int settleFrames = 30;                     // frames between ready and the shot: motions end
-    std::function<void(const Stage&)> hide;    // optional: takes the view down again
+    std::function<bool(const Stage&)> applies = {}; // optional: false skips it (a phone state on a tablet)
+    std::function<void(const Stage&)> show = {};    // puts the view up
+    std::function<bool()> ready = {}; // optional: checked each frame until true (60 frames at most)
+    int settleFrames = 30;            // frames between ready and the shot: motions end
+    std::function<void(const Stage&)> hide = {}; // optional: takes the view down again
 };
 
 // Adds a stop; one with the same name replaces the earlier one.

@@ -2,6 +2,7 @@
 
 #include "engine/driver/Driver.h"
 #include "ui/navigation/ScreenNavigationManager.h"
+#include "ui/navigation/UIManager.h"
 #include "ui/popups/PopupsManager.h"
 
 namespace Kestrim::Pazzim::UI {
@@ -85,6 +86,14 @@ Outcome Preloader(const json& request, int) {
     return Outcome::Done(DescribeUiState());
 }
 
+// The splash lies over everything until the first real screen closes it; a test screen does not.
+Outcome Splash(const json& request, int) {
+    UIManager* ui = UIManager::instance();
+    if (!ui) return NoManagers();
+    if (request.value("close", true)) ui->CloseSplash();
+    return Outcome::Done({{"splash", static_cast<bool>(ui->splash)}});
+}
+
 template <Outcome (*F)(const json&, int)> void Register(const char* name) {
     Engine::Driver::RegisterCommand(name, [](const json&) -> Engine::Driver::Command { return F; });
 }
@@ -129,6 +138,7 @@ void RegisterHarnessCommands() {
     Register<OpenPopup>("ui_popup");
     Register<ClosePopup>("ui_close");
     Register<Preloader>("ui_preloader");
+    Register<Splash>("ui_splash");
     Engine::Driver::RegisterCommand("ui_state", [](const json&) -> Engine::Driver::Command {
         return [](const json&, int) { return Outcome::Done(DescribeUiState()); };
     });

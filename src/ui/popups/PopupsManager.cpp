@@ -90,7 +90,8 @@ void PopupsManager::OnArchiveTemplate(PopupTypes type, const Engine::TemplatePtr
             if (callback) callback(popup);
         }
     }
-    if (prefab) StartCoroutine(CommonUtils::FreeBundle(archive, false));
+    // The archive is released; what was built from it stays.
+    StartCoroutine(CommonUtils::FreeBundle(archive, false));
 }
 
 BasePopup* PopupsManager::AddPopup(PopupTypes type) {

@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "ui/harness/UiHarness.h"
 #include "ui/tour/ContactSheet.h"
 #include "ui/tour/TourScreen.h"
@@ -52,6 +53,8 @@ int RunTour(const TourOptions& options) {
                      ec.message().c_str());
         return 2;
     }
+    // Frames of 1/60 s in a window too, so that every motion has ended when its shot is taken.
+    Engine::Time::SetFixedStep(1.f / 60.f);
     const auto built = Harness::Build(options.tablet, options.language);
     if (!built) return 1;
     StandInForMissingScreens(*built->navigation);

@@ -70,28 +70,57 @@ void StageTopBar(const Stage& stage, bool shown) {
     if (Engine::UI::Text* count = panel->achievementsNotificationCount.get()) count->SetText("3");
 }
 
+// Popups are shown over the packs screen with its sample balance and badge.
+void OverPacks(const Stage& stage) {
+    StageTopBar(stage, true);
+    Goto(PacksState(stage.tablet));
+}
+
+// A pack open on the packs screen: the back arrow and the pack's name, as the packs screen shows them.
+void ShowPackName(const Stage& stage, bool shown) {
+    TopUIPanel* panel = Panel(stage);
+    if (!panel) return;
+    StageTopBar(stage, shown);
+    if (Engine::UI::Button* back = panel->backButton.get()) back->gameObject()->SetActive(shown);
+    if (Engine::GameObject* name = panel->levelsPackNameContainer.get()) name->SetActive(shown);
+    if (Engine::UI::Text* label = panel->levelsPackNameLabel.get()) label->SetText(shown ? "Nature" : "");
+}
+
+// Comes right after the packs state's stop, while the packs screen is current.
+void AddPackNameStop(MainScreensStates packs) {
+    Tour::Add({.name = std::string("topbar_pack_open_") + ToString(packs),
+               .order = Order::Screens,
+               .applies = [packs](const Stage& stage) { return PacksState(stage.tablet) == packs; },
+               .show = [](const Stage& stage) { ShowPackName(stage, true); },
+               .hide = [](const Stage& stage) { ShowPackName(stage, false); }});
+}
+
 void AddScreenStops() {
-    Tour::Add({"state_EmptyState", Order::Screens, nullptr,
-               [](const Stage& stage) {
-                   if (TopUIPanel* panel = Panel(stage)) panel->ChangeScreenState(S::EmptyState);
-               },
-               nullptr, 10, nullptr});
+    Tour::Add({.name = "state_EmptyState",
+               .order = Order::Screens,
+               .show =
+                   [](const Stage& stage) {
+                       if (TopUIPanel* panel = Panel(stage)) panel->ChangeScreenState(S::EmptyState);
+                   },
+               .settleFrames = 10});
     for (S state : AllScreenStates()) {
         if (state == S::EmptyState) continue;
         const bool tabletState =
             state == S::GameplayTabletScreenState || state == S::LevelsPacksTabletScreenState;
         const bool phoneState = state == S::GameplayScreenState || state == S::LevelsPacksScreenState;
         const bool packs = state == PacksState(true) || state == PacksState(false);
-        Tour::Add({std::string("state_") + ToString(state), Order::Screens,
-                   [tabletState, phoneState](const Stage& stage) {
-                       return stage.tablet ? !phoneState : !tabletState;
-                   },
-                   [state, packs](const Stage& stage) {
-                       StageTopBar(stage, packs);
-                       Goto(state);
-                   },
-                   [state] { return IsAt(state); }, 30,
-                   [](const Stage& stage) { StageTopBar(stage, false); }});
+        Tour::Add({.name = std::string("state_") + ToString(state),
+                   .order = Order::Screens,
+                   .applies = [tabletState, phoneState](
+                                  const Stage& stage) { return stage.tablet ? !phoneState : !tabletState; },
+                   .show =
+                       [state, packs](const Stage& stage) {
+                           StageTopBar(stage, packs);
+                           Goto(state);
+                       },
+                   .ready = [state] { return IsAt(state); },
+                   .hide = [](const Stage& stage) { StageTopBar(stage, false); }});
+        if (packs) AddPackNameStop(state);
     }
 }
 
@@ -107,75 +136,85 @@ void MoveLowerPopup(float by) {
 }
 
 void AddPopupStops() {
-    // Each popup alone over the packs screen, then two stacked.
     for (const PopupTypeInfo& info : AllPopupTypes()) {
         const PopupTypes type = info.type;
-        Tour::Add({std::string("popup_") + info.name, Order::Popups,
-                   [type](const Stage&) { return TemplateExists(type); },
-                   [type](const Stage& stage) {
-                       StageTopBar(stage, true);
-                       Goto(PacksState(stage.tablet));
-                       Open(type);
-                   },
-                   [type] { return IsOpen(type); }, 30,
-                   [type](const Stage& stage) {
-                       Close(type);
-                       StageTopBar(stage, false);
-                   }});
+        Tour::Add({.name = std::string("popup_") + info.name,
+                   .order = Order::Popups,
+                   .applies = [type](const Stage&) { return TemplateExists(type); },
+                   .show =
+                       [type](const Stage& stage) {
+                           OverPacks(stage);
+                           Open(type);
+                       },
+                   .ready = [type] { return IsOpen(type); },
+                   .hide =
+                       [type](const Stage& stage) {
+                           Close(type);
+                           StageTopBar(stage, false);
+                       }});
     }
-    // The lower one is moved up, so that it shows dimmed under the top one.
-    Tour::Add({"popups_stacked", Order::Popups + 1, nullptr,
-               [](const Stage& stage) {
-                   StageTopBar(stage, true);
-                   Goto(PacksState(stage.tablet));
-                   Open(PopupTypes::BadConnectionPopup);
-                   Open(PopupTypes::DiskFullPopup);
-                   MoveLowerPopup(kStackedOffset);
-               },
-               [] { return IsOpen(PopupTypes::BadConnectionPopup) && IsOpen(PopupTypes::DiskFullPopup); }, 30,
-               [](const Stage& stage) {
-                   MoveLowerPopup(-kStackedOffset);
-                   Close(PopupTypes::DiskFullPopup);
-                   Close(PopupTypes::BadConnectionPopup);
-                   StageTopBar(stage, false);
-               }});
+    // Two stacked; the lower one is moved up, so that it shows dimmed under the top one.
+    Tour::Add(
+        {.name = "popups_stacked",
+         .order = Order::Popups + 1,
+         .show =
+             [](const Stage& stage) {
+                 OverPacks(stage);
+                 Open(PopupTypes::BadConnectionPopup);
+                 Open(PopupTypes::DiskFullPopup);
+                 MoveLowerPopup(kStackedOffset);
+             },
+         .ready = [] { return IsOpen(PopupTypes::BadConnectionPopup) && IsOpen(PopupTypes::DiskFullPopup); },
+         .hide =
+             [](const Stage& stage) {
+                 MoveLowerPopup(-kStackedOffset);
+                 Close(PopupTypes::DiskFullPopup);
+                 Close(PopupTypes::BadConnectionPopup);
+                 StageTopBar(stage, false);
+             }});
+}
+
+void ShowDebugWidgets(bool shown) {
+    Constants::DEBUG_BUILD = shown || Constants::DEBUG_BUILD_DEFAULT;
+    if (UIManager* ui = UIManager::instance()) ui->PrepareDebug();
 }
 
 void AddOverlayStops() {
-    Tour::Add({"preloader", Order::Overlays, nullptr,
-               [](const Stage&) {
-                   if (PopupsManager* popups = PopupsManager::instance()) popups->ShowGamePreloader(false);
-               },
-               nullptr, 20,
-               [](const Stage&) {
-                   if (PopupsManager* popups = PopupsManager::instance()) popups->HideGamePreloader();
-               }});
-    Tour::Add({"debug_widgets", Order::Overlays, nullptr,
-               [](const Stage&) {
-                   Constants::DEBUG_BUILD = true;
-                   if (UIManager* ui = UIManager::instance()) ui->PrepareDebug();
-               },
-               nullptr, 30,
-               [](const Stage&) {
-                   Constants::DEBUG_BUILD = Constants::DEBUG_BUILD_DEFAULT;
-                   if (UIManager* ui = UIManager::instance()) ui->PrepareDebug();
-               }});
+    Tour::Add({.name = "preloader",
+               .order = Order::Overlays,
+               .show =
+                   [](const Stage&) {
+                       if (PopupsManager* popups = PopupsManager::instance())
+                           popups->ShowGamePreloader(false);
+                   },
+               .settleFrames = 20,
+               .hide =
+                   [](const Stage&) {
+                       if (PopupsManager* popups = PopupsManager::instance()) popups->HideGamePreloader();
+                   }});
+    Tour::Add({.name = "debug_widgets",
+               .order = Order::Overlays,
+               .show = [](const Stage&) { ShowDebugWidgets(true); },
+               .hide = [](const Stage&) { ShowDebugWidgets(false); }});
 }
 } // namespace
 
 void RegisterUiTourStops() {
-    Tour::Add({"splash", Order::Splash, nullptr,
-               [](const Stage&) {
-                   // Part way, as a player sees it while the game starts.
-                   UIManager* ui = UIManager::instance();
-                   if (!ui) return;
-                   ui->splashTween.Kill();
-                   if (Engine::UI::Image* fill = ui->progressFill.get()) fill->SetFillAmount(0.6f);
-               },
-               nullptr, 10,
-               [](const Stage&) {
-                   if (UIManager* ui = UIManager::instance()) ui->CloseSplash();
-               }});
+    Tour::Add({.name = "splash",
+               .order = Order::Splash,
+               .show =
+                   [](const Stage&) {
+                       // Part way, as a player sees it while the game starts.
+                       UIManager* ui = UIManager::instance();
+                       if (!ui) return;
+                       ui->splashTween.Kill();
+                       if (Engine::UI::Image* fill = ui->progressFill.get()) fill->SetFillAmount(0.6f);
+                   },
+               .settleFrames = 10,
+               .hide =
+                   [](const Stage&) {
+                       if (UIManager* ui = UIManager::instance()) ui->CloseSplash();
+                   }});
     AddScreenStops();
     AddPopupStops();
     AddOverlayStops();

@@ -42,6 +42,18 @@ TEST(CommandLine, DescribesTheRun) {
     EXPECT_FALSE(Parse({"--headless"}).run.Scripted()) << "nothing to do: a headless run is paced";
 }
 
+TEST(CommandLine, TheTourAndTheUiHarness) {
+    const CommandLine tour = Parse({"--tour", "/tmp/shots", "--tablet", "--lang", "de"});
+    ASSERT_TRUE(tour.errors.empty()) << tour.errors.front();
+    EXPECT_EQ(tour.run.mode, RunDescription::Mode::Tour);
+    EXPECT_EQ(tour.run.tourDir, "/tmp/shots");
+    EXPECT_EQ(tour.run.language, "de");
+    EXPECT_TRUE(tour.run.tablet);
+    const CommandLine harness = Parse({"--ui-harness", "--driver"});
+    EXPECT_EQ(harness.run.mode, RunDescription::Mode::UiHarness);
+    EXPECT_TRUE(harness.run.driver);
+}
+
 TEST(CommandLine, BadArgumentsAreErrorsNamingTheOption) {
     const struct {
         std::vector<std::string> args;
@@ -54,6 +66,8 @@ TEST(CommandLine, BadArgumentsAreErrorsNamingTheOption) {
         {{"--picture", "p.jpg"}, "give --field NAME too"},
         {{"--field", "square34", "--picture", "p.jpg", "--wrong-moves", "many"}, "--wrong-moves takes"},
         {{"--screenshot"}, "--screenshot needs a file"},
+        {{"--tour"}, "--tour needs a folder"},
+        {{"--lang"}, "--lang needs a language code"},
         {{"--launch"}, "unknown option --launch"},
     };
     for (const auto& c : cases) {
