@@ -1,6 +1,8 @@
 #pragma once
-// Registers the outside-service layer with the engine, once: its process-wide state (the analytics
-// flags, services and once-per-run log marks). Called only from start-up (RegisterGame).
+// Registers the outside-service layer with the engine, once: its component types (the ad and
+// outside-service managers, the test advert, banner and consent views), the advert driver commands
+// and its process-wide state (flags, services, queues, settings). Called only from start-up
+// (RegisterGame).
 namespace Kestrim::Pazzim {
 
 void RegisterServices();

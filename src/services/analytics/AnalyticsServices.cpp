@@ -34,9 +34,36 @@ JsonLinesPrimaryAnalytics::~JsonLinesPrimaryAnalytics() {
     SendEventsImmediately();
 }
 
+void JsonLinesPrimaryAnalytics::Activate(const PrimaryActivation& a) {
+    Buffer({{"time", NowSeconds()},
+            {"activate",
+             {{"apiKeyGiven", !a.apiKey.empty()},
+              {"crashReporting", a.crashReporting},
+              {"sessionTimeoutSeconds", a.sessionTimeoutSeconds},
+              {"locationTracking", a.locationTracking},
+              {"logging", a.logging},
+              {"appUpdated", a.appUpdated},
+              {"dataSending", a.dataSending}}}});
+    SendEventsImmediately();
+}
+
 void JsonLinesPrimaryAnalytics::ReportEvent(const std::string& name, const std::string& jsonText) {
     // The event text is kept as a string: it is the service's own form and need not be valid JSON.
-    nlohmann::ordered_json line = {{"time", NowSeconds()}, {"event", name}, {"json", jsonText}};
+    Buffer({{"time", NowSeconds()}, {"event", name}, {"json", jsonText}});
+}
+
+void JsonLinesPrimaryAnalytics::ReportAdRevenue(const PrimaryAdRevenue& r) {
+    Buffer({{"time", NowSeconds()},
+            {"adRevenue",
+             {{"amount", r.amount},
+              {"currency", r.currency},
+              {"adKind", r.adKind},
+              {"network", r.network},
+              {"precision", r.precision},
+              {"adUnitId", r.adUnitId}}}});
+}
+
+void JsonLinesPrimaryAnalytics::Buffer(const nlohmann::ordered_json& line) {
     buffer_.push_back(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     if (buffer_.size() >= batch_) SendEventsImmediately();
 }
