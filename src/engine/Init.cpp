@@ -7,6 +7,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/device/Device.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
@@ -30,6 +31,8 @@ void ListEngineState() {
     });
     ProcessState::Add("Engine: quit request", [] { Application::ResetQuit(); });
     ProcessState::Add("Engine: clock (system time)", [] { Clock::UseSystemClock(); });
+    ProcessState::Add("Engine: device profile (the desktop defaults)",
+                      [] { Device::Profile() = DeviceProfile{}; });
     // Unsaved values are dropped; the next read loads the writable folder's file.
     ProcessState::Add("Engine: stored preferences", [] { PlayerPrefs::Reload(); });
 }

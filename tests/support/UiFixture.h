@@ -1,6 +1,7 @@
 #pragma once
 // A headless engine with the UI event system, and helpers to build small view trees and to
-// send taps and drags through the same raw input the back ends and the driver use.
+// send taps and drags through the same raw input the back ends and the driver use. UiTest stands
+// on EngineTest; GameUiTest on GameTest (the whole game registered, for its templates).
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/ui/Canvas.h"
@@ -9,7 +10,7 @@
 #include "engine/ui/Masks.h"
 #include "support/EngineFixture.h"
 
-class UiTest : public EngineTest {
+template <class Base> class UiTestOn : public Base {
 protected:
     // A root canvas filling the screen, with a raycaster.
     static Engine::GameObject* MakeCanvas(const std::string& name = "Canvas") {
@@ -36,19 +37,22 @@ protected:
     }
     static void Tap(Engine::Vector2 canvas) {
         Push(canvas, Engine::PointerPhase::Down);
-        Frames(1);
+        Base::Frames(1);
         Push(canvas, Engine::PointerPhase::Up);
-        Frames(1);
+        Base::Frames(1);
     }
     // Down at `from`, `steps` moves to `to` (one per frame), up at `to`.
     static void Drag(Engine::Vector2 from, Engine::Vector2 to, int steps = 5) {
         Push(from, Engine::PointerPhase::Down);
-        Frames(1);
+        Base::Frames(1);
         for (int i = 1; i <= steps; ++i) {
             Push(Engine::Vector2::Lerp(from, to, static_cast<float>(i) / steps), Engine::PointerPhase::Move);
-            Frames(1);
+            Base::Frames(1);
         }
         Push(to, Engine::PointerPhase::Up);
-        Frames(1);
+        Base::Frames(1);
     }
 };
+
+using UiTest = UiTestOn<EngineTest>;
+using GameUiTest = UiTestOn<GameTest>;
