@@ -15,6 +15,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
 #include "platform/Backends.h"
+#include "services/RegisterServices.h"
 #include "services/ServiceSettings.h"
 #include "services/analytics/AnalyticsActivator.h"
 
@@ -116,8 +117,10 @@ int Run(const RunDescription& run) {
         code = RunFrames(run);
         break;
     }
-    // The tree goes before the engine's statics, so no object outlives what it relies on.
+    // The tree and the service clients go before the engine's statics, so nothing outlives what
+    // it relies on.
     Engine::SceneManager::DestroyAll();
+    ShutdownServices();
     return code;
 }
 

@@ -47,14 +47,17 @@ void RegisterServices() {
         [] { Tamrook::Ads::AdManager::ResetClassState(); });
     Add("AdUtils main-thread queue and social revenue buffer", [] { Tamrook::Ads::AdUtils::Reset(); });
     Add("ad driver outcomes", [] { Tamrook::Ads::ResetAdDriverOutcomes(); });
-    Add("outside-service clients (mediation, social, attribution, cloud, consent, notifications)", [] {
-        Tamrook::Ads::Mediation::SetInstance(nullptr);
-        Tamrook::ThirdParty::Social::SetInstance(nullptr);
-        Tamrook::ThirdParty::Attribution::SetInstance(nullptr);
-        Tamrook::ThirdParty::CloudServices::SetInstance(nullptr);
-        Tamrook::ThirdParty::Consent::SetInstance(nullptr);
-        Tamrook::Notifications::Scheduler::SetInstance(nullptr);
-    });
+    Add("outside-service clients (mediation, social, attribution, cloud, consent, notifications)",
+        [] { ShutdownServices(); });
+}
+
+void ShutdownServices() {
+    Tamrook::Ads::Mediation::SetInstance(nullptr);
+    Tamrook::ThirdParty::Social::SetInstance(nullptr);
+    Tamrook::ThirdParty::Attribution::SetInstance(nullptr);
+    Tamrook::ThirdParty::CloudServices::SetInstance(nullptr);
+    Tamrook::ThirdParty::Consent::SetInstance(nullptr);
+    Tamrook::Notifications::Scheduler::SetInstance(nullptr);
 }
 
 } // namespace Kestrim::Pazzim

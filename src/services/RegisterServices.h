@@ -7,4 +7,8 @@ namespace Kestrim::Pazzim {
 
 void RegisterServices();
 
+// Takes the outside-service clients down (the test ad network stops its thread), while the engine
+// still stands; start-up calls it before the process exits.
+void ShutdownServices();
+
 } // namespace Kestrim::Pazzim

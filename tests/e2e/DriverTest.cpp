@@ -1,39 +1,18 @@
 // The automation driver, run as a person's script would run it: the real program, headless,
 // reading its requests from a file.
-#include "support/TempFolder.h"
+#include "support/DriverScript.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
-#include <fstream>
-#include <map>
-
 namespace {
 using json = nlohmann::json;
-
-std::map<int, json> RunScript(const std::string& script, const std::string& extraArgs = "") {
-    TestSupport::TempFolder dir;
-    const std::string file = dir.Path() + "/session.jsonl";
-    std::ofstream(file) << script;
-    const std::string cmd = std::string(QUILTRA_BINARY_DIR) + "/quiltra --headless --user-data " +
-                            dir.Path() + " --driver-script " + file + " " + extraArgs + " 2>/dev/null";
-    std::map<int, json> answers;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return answers;
-    char line[1 << 16];
-    while (std::fgets(line, sizeof line, p)) {
-        json a = json::parse(line, nullptr, false);
-        if (a.is_object()) answers[a["id"].is_number() ? a["id"].get<int>() : -1] = a;
-    }
-    pclose(p);
-    return answers;
-}
+using TestSupport::RunDriverScript;
 } // namespace
 
 TEST(DriverSession, InstantiatesStepsAndFinds) {
     const std::string sample = std::string(QUILTRA_TEST_DATA_DIR) + "/templates/DriverSample.json";
-    auto answers = RunScript(R"({"id":1,"cmd":"hello"}
+    auto answers = RunDriverScript(R"({"id":1,"cmd":"hello"}
 {"id":2,"cmd":"step","frames":5}
 {"id":3,"cmd":"find","locator":"Main/Popups/WinPopup/Title"}
 {"id":4,"cmd":"find","locator":"//Hidden"}
@@ -46,7 +25,7 @@ this is not json
 {"id":9,"cmd":"tap","at":"//Title"}
 {"id":10,"cmd":"quit"}
 )",
-                             "--template " + sample);
+                                   "--template " + sample);
     ASSERT_EQ(answers.count(10), 1u) << "the session ran to its end";
     EXPECT_TRUE(answers[1]["ok"].get<bool>());
     EXPECT_EQ(answers[2]["result"]["frame"], 5);

@@ -4,6 +4,7 @@
 // the test says so. Put in with the services' SetInstance functions; GameTest puts the local ones
 // back after each test.
 #include "common/remoteconfig/IRemoteConfig.h"
+#include "common/thirdparty/CrashReporting.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Time.h"
 #include "services/ads/IGamePreloader.h"
@@ -158,6 +159,11 @@ struct FakePrimary : Tamrook::Analytics::IPrimaryAnalytics {
     }
 };
 
+struct FakeCrashReporter : Tamrook::ThirdParty::ICrashReporter {
+    std::vector<std::string> reports;
+    void LogException(const std::string& text) override { reports.push_back(text); }
+};
+
 struct FakeCloud : Tamrook::Analytics::ICloudAnalytics {
     std::vector<std::pair<std::string, std::vector<Tamrook::Analytics::CloudParameter>>> events;
     void LogEvent(const std::string& name,
@@ -221,6 +227,7 @@ struct FakeRemoteConfig : Tamrook::ThirdParty::IRemoteConfig {
     std::vector<std::pair<std::string, std::string>> document, active;
     Status outcome = Status::Success, status = Status::Pending;
     Reason reason = Reason::None;
+    bool failReads = false; // GetValue throws, as a broken client would
     std::vector<double> expirations;
     void FetchAsync(double expiration, std::function<void()> done) override {
         expirations.push_back(expiration);
@@ -242,6 +249,7 @@ struct FakeRemoteConfig : Tamrook::ThirdParty::IRemoteConfig {
         return keys;
     }
     Tamrook::ThirdParty::RemoteConfigValue GetValue(const std::string& key) const override {
+        if (failReads) throw std::runtime_error("remote value \"" + key + "\" cannot be read");
         for (const auto& [k, v] : active)
             if (k == key) return {key, v};
         return {key, ""};
