@@ -389,7 +389,9 @@ TEST_F(AdManagerTest, RevenueGoesToEachServiceAsItsKindAndAmountAllow) {
         }
         EXPECT_EQ(attribution->reports.size(), c.attribution ? 1u : 0u);
         EXPECT_EQ(cloud->events.size(), c.cloud ? 1u : 0u);
-        if (c.cloud) EXPECT_EQ(cloud->events[0].first, "ad_impression");
+        if (c.cloud) {
+            EXPECT_EQ(cloud->events[0].first, "ad_impression");
+        }
         // "AdImpression" and the revenue event "ad_revenue_max".
         EXPECT_EQ(social->appEvents.size(), c.social ? 2u : 0u);
     }

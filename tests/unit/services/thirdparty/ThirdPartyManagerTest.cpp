@@ -213,7 +213,9 @@ TEST_F(ThirdPartyManagerTest, ADeferredAppLinkIsReportedOnlyWhenItHasAnAddress) 
         Frames(1);
         const auto links = primary->Named("deeplink_get");
         ASSERT_EQ(links.size(), c.events);
-        if (c.events) EXPECT_EQ(links[0]["url"], "quiltra://pack/3");
+        if (c.events) {
+            EXPECT_EQ(links[0]["url"], "quiltra://pack/3");
+        }
     }
 }
 
