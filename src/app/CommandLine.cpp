@@ -32,6 +32,9 @@ const char* kUsage = R"(Usage: quiltra [options]
   --cloud-unavailable    the second outside service reports itself unavailable
   --deferred-app-link URL  the deferred app link the local social SDK reports
   The primary analytics API key is read from $QUILTRA_PRIMARY_ANALYTICS_KEY when set.
+  --ui-harness           the main scene's user interface alone (for the driver's ui_ commands)
+  --tour DIR             every screen and popup in turn: DIR/<name>.png and DIR/sheet.png
+  --lang CODE            the language of --ui-harness and --tour (en, de, es, fr, ru, zh)
   --help                 this text
 Development entry (one field in a bare scene):
   --field NAME           play the layout NAME (the names are listed below)
@@ -158,7 +161,13 @@ void Parse(const std::vector<std::string>& args, CommandLine& c) {
             next(o.services.deferredAppLink, "an address");
         else if (a == "--template") {
             if (next(o.templatePath, "a path")) o.mode = RunDescription::Mode::Template;
-        } else if (a == "--field") {
+        } else if (a == "--ui-harness")
+            o.mode = RunDescription::Mode::UiHarness;
+        else if (a == "--tour") {
+            if (next(o.tourDir, "a folder")) o.mode = RunDescription::Mode::Tour;
+        } else if (a == "--lang")
+            next(o.language, "a language code");
+        else if (a == "--field") {
             if (next(o.field.field, "a layout name")) o.mode = RunDescription::Mode::Field;
         } else if (a == "--picture") {
             next(o.field.picture, "a file or an address");

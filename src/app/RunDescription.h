@@ -22,7 +22,7 @@ struct DevFieldOptions {
 };
 
 struct RunDescription {
-    enum class Mode { Game, Template, Field };
+    enum class Mode { Game, Template, Field, UiHarness, Tour };
 
     // The back end: a window unless headless (or no display is there).
     bool headless = false;
@@ -41,6 +41,8 @@ struct RunDescription {
     Mode mode = Mode::Game;
     std::string templatePath; // Mode::Template
     DevFieldOptions field;    // Mode::Field
+    std::string tourDir;      // Mode::Tour: where the screenshots and the contact sheet go
+    std::string language;     // a string-table code for the UI harness and the tour; empty: the system's
 
     // How it is driven. Without any of these a headless run paces its frames to real time.
     bool driver = false;

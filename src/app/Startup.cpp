@@ -18,6 +18,8 @@
 #include "services/RegisterServices.h"
 #include "services/ServiceSettings.h"
 #include "services/analytics/AnalyticsActivator.h"
+#include "ui/harness/UiHarness.h"
+#include "ui/tour/TourRunner.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -36,6 +38,10 @@ void ApplyFolders(const RunDescription& run) {
         // The development entry keeps its own preferences, so the player's progress is never touched.
         Engine::Application::SetPersistentDataPath(
             (std::filesystem::temp_directory_path() / "quiltra-devfield").string());
+    else if (run.mode == RunDescription::Mode::UiHarness || run.mode == RunDescription::Mode::Tour)
+        // Nor do the UI harness and the tour (the player's language choice would override --lang).
+        Engine::Application::SetPersistentDataPath(
+            (std::filesystem::temp_directory_path() / "quiltra-ui").string());
 }
 
 std::unique_ptr<Engine::Backend> OpenBackend(const RunDescription& run) {
@@ -109,6 +115,12 @@ int Run(const RunDescription& run) {
     case RunDescription::Mode::Template:
         ShowTemplate(run.templatePath);
         code = RunFrames(run);
+        break;
+    case RunDescription::Mode::UiHarness:
+        code = UI::Harness::Build(run.tablet, run.language) ? RunFrames(run) : 1;
+        break;
+    case RunDescription::Mode::Tour:
+        code = UI::RunTour({run.tourDir, run.tablet, run.language});
         break;
     case RunDescription::Mode::Game:
         Engine::Loop::AddQuitHook([] { Engine::PlayerPrefs::Save(); });

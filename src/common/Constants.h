@@ -7,11 +7,15 @@ class Constants {
 public:
     // Fixed values.
     static constexpr int BUILD_NUMBER = 291;
+    // Debug builds add the cheats popup, the debug read-outs and the debug overrides. A value read
+    // at run time (the cheats popup can switch it off); it starts as the build option
+    // QUILTRA_DEBUG_BUILD says.
 #ifdef QUILTRA_DEBUG_BUILD
-    static constexpr bool DEBUG_BUILD = true;
+    static constexpr bool DEBUG_BUILD_DEFAULT = true;
 #else
-    static constexpr bool DEBUG_BUILD = false;
+    static constexpr bool DEBUG_BUILD_DEFAULT = false;
 #endif
+    static inline bool DEBUG_BUILD = DEBUG_BUILD_DEFAULT;
     static constexpr const char* PolicyUrl = "https://www.kestrim.com/privacy.html";
     static constexpr const char* ThermsUrl = PolicyUrl;
     static constexpr int HomeBtnMinLevel = 5;

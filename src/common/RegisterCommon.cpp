@@ -1,7 +1,9 @@
 #include "common/RegisterCommon.h"
 
+#include "common/Constants.h"
 #include "common/MainFlags.h"
 #include "common/localization/LocalizationManager.h"
+#include "common/localization/LocalizedText.h"
 #include "common/remoteconfig/IRemoteConfig.h"
 #include "common/remoteconfig/RemoteConfigUtil.h"
 #include "common/sound/SoundManager.h"
@@ -19,8 +21,10 @@ void RegisterCommon() {
     Add<Sound::Managers::SoundManager>("SoundManager");
     Add<Tamrook::Localization::LocalizationManager>("LocalizationManager");
     Add<Utils::CoroutineManager>("CoroutineManager");
+    Add<Tamrook::Localization::LocalizedText>("LocalizedText");
 
     using Engine::ProcessState::Add;
+    Add("Constants.DEBUG_BUILD", [] { Constants::DEBUG_BUILD = Constants::DEBUG_BUILD_DEFAULT; });
     Add("Main flags (IsIPad, IsWinAnimation, ShowRateUpPlace, DebugPreset)", [] { MainFlags::Reset(); });
     Add("ThirdPartyManager flags and InstallDate", [] { Tamrook::ThirdParty::ThirdPartyFlags::Reset(); });
     Add("RemoteConfigUtil fetch times and texts", [] {

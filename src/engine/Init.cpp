@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/resources/Resources.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Widgets.h"
@@ -33,6 +34,10 @@ void ListEngineState() {
     ProcessState::Add("Engine: clock (system time)", [] { Clock::UseSystemClock(); });
     ProcessState::Add("Engine: device profile (the desktop defaults)",
                       [] { Device::Profile() = DeviceProfile{}; });
+    ProcessState::Add("Engine: open asset archives and parsed templates", [] {
+        AssetBundle::UnloadAll();
+        Resources::ClearTemplateCache();
+    });
     // Unsaved values are dropped; the next read loads the writable folder's file.
     ProcessState::Add("Engine: stored preferences", [] { PlayerPrefs::Reload(); });
 }

@@ -1,12 +1,40 @@
 #include "ui/RegisterUi.h"
 
 #include "engine/resources/Template.h"
+#include "engine/ui/SortingLayer.h"
+#include "ui/harness/HarnessCommands.h"
+#include "ui/navigation/ScreenNavigationManager.h"
+#include "ui/navigation/TopUIPanel.h"
+#include "ui/navigation/UIManager.h"
+#include "ui/popups/PopupBackground.h"
+#include "ui/popups/PopupsManager.h"
+#include "ui/tour/TourScreen.h"
+#include "ui/tour/UiTourStops.h"
+#include "ui/widgets/ButtonFeel.h"
 #include "ui/widgets/Preloader.h"
+#include "ui/widgets/Spinner.h"
 
 namespace Kestrim::Pazzim {
 
 void RegisterUi() {
-    Engine::ComponentRegistry::Add<UI::Widgets::Preloader>("Preloader");
+    using Engine::ComponentRegistry::Add;
+    Add<UI::UIManager>("UIManager");
+    Add<UI::ScreenNavigationManager>("ScreenNavigationManager");
+    Add<UI::PopupsManager>("PopupsManager");
+    Add<UI::TopUIPanel>("TopUIPanel");
+    Add<UI::BaseScreen>("BaseScreen");
+    Add<UI::BasePopup>("BasePopup");
+    Add<UI::PopupBackground>("PopupBackground");
+    Add<UI::TourScreen>("TourScreen");
+    Add<UI::Widgets::Preloader>("Preloader");
+    Add<UI::Widgets::ButtonFeel>("ButtonFeel");
+    Add<UI::Widgets::Spinner>("Spinner");
+    // Above the field's layers: the popups, the top bar over some popups, then the overlays
+    // (preloader, splash, debug widgets, full-screen adverts).
+    for (const char* layer : {"Popups", "TopLayer", "Overlay"})
+        Engine::SortingLayer::IndexOf(layer);
+    UI::RegisterHarnessCommands();
+    UI::RegisterUiTourStops();
 }
 
 } // namespace Kestrim::Pazzim

@@ -1,7 +1,7 @@
 #pragma once
 // A headless engine with the UI event system, and helpers to build small view trees and to
-// send taps and drags through the same raw input the back ends and the driver use. UiTest stands
-// on EngineTest; GameUiTest on GameTest (the whole game registered, for its templates).
+// send taps and drags through the same raw input the back ends and the driver use. UiTest is on
+// the bare engine; GameUiTest has the whole game registered too.
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/ui/Canvas.h"

@@ -9,6 +9,7 @@
 #include "Sheets.h"
 #include "Sounds.h"
 #include "Strings.h"
+#include "UiSheet.h"
 
 #include <cstring>
 #include <iostream>
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
         WriteDocuments(plan, data);
         WriteStrings(plan, data);
         WriteSounds(data);
+        WriteUiSheet(PackUiSheet(DrawUiSprites()), data);
         WritePictures(plan, content, data, jobs);
         if (!sheets.empty()) {
             WriteLayoutSheet(layouts, sheets / "layouts.png");

@@ -133,7 +133,12 @@ public:
     };
 
     uint64_t AddListener(std::function<void(Args...)> listener) { return runtime_.Add(std::move(listener)); }
+    // A member function of an object as a run-time listener (dropped once a view object is gone).
+    template <class C> uint64_t AddListener(C* object, void (C::*method)(Args...)) {
+        return runtime_.Add(object, method);
+    }
     void RemoveListener(uint64_t token) { runtime_.Remove(token); }
+    void RemoveListeners(const void* object) { runtime_.RemoveAll(object); } // every binding of it
     void RemoveAllListeners() { runtime_.Clear(); }
     void AddPersistent(Persistent p) { persistent_.push_back(std::move(p)); }
     int GetPersistentEventCount() const { return static_cast<int>(persistent_.size()); }

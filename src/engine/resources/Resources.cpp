@@ -212,6 +212,10 @@ TemplatePtr Resources::LoadTemplate(const std::string& path) {
     return t;
 }
 
+void Resources::ClearTemplateCache() {
+    TemplateCache().clear();
+}
+
 void Resources::UnloadUnusedAssets() {
     std::erase_if(TextureCache(), [](const auto& entry) { return entry.second.use_count() == 1; });
 }

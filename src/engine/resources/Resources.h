@@ -62,6 +62,7 @@ TexturePtr LoadTexture(const std::string& path, bool readable = true);
 SpritePtr LoadSprite(const std::string& reference);
 TemplatePtr LoadTemplate(const std::string& path); // "Gameplay/square22"
 void UnloadUnusedAssets();                         // drops cached textures nobody else holds
+void ClearTemplateCache(); // parsed templates are kept by path; tests that rewrite one start afresh
 } // namespace Resources
 
 } // namespace Engine

@@ -68,6 +68,14 @@ public:
         for (const auto& item : values_.at(key))
             out.emplace_back(Find<T>(item, key));
     }
+    // A reference the component cannot work without: a template that lacks the key fails to load
+    // too, with an error naming the template, the object and the key.
+    template <class T> void Required(const std::string& key, Engine::Ref<T>& out) const {
+        if (!Has(key))
+            Error("'" + self_->path() + "' needs '" + key + "'");
+        else
+            Ref(key, out);
+    }
     SpritePtr Sprite(const std::string& key) const; // errors (naming it) if it cannot load
     TemplatePtr TemplateRef(const std::string& key) const;
     // Persistent listeners: [ { "target": path, "method": name } ].

@@ -80,7 +80,9 @@ void RenderOrder::Walk(GameObject* o, Context ctx) {
         ctx.container = addNode(SortingLayer::IndexOf(group->sortingLayerName), group->sortingOrder, true);
         ctx.leaf = -1;
     }
-    if (auto* canvas = o->GetComponent<Canvas>(); canvas && canvas->isActiveAndEnabled()) {
+    if (auto* canvas = o->GetComponent<Canvas>()) {
+        // A switched-off canvas shows nothing below it and takes no hits (a full-screen advert covers it).
+        if (!canvas->isActiveAndEnabled()) return;
         if (canvas->sortsItself() || ctx.leaf < 0)
             ctx.leaf = addNode(SortingLayer::IndexOf(canvas->sortingLayerName), canvas->sortingOrder, false);
     }

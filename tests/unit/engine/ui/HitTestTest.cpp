@@ -156,3 +156,21 @@ TEST_F(HitTest, RotatedAndClippedGraphicsAreHitWhereTheyAreDrawn) {
     Tap({500, 1080}); // along the rotated bar
     EXPECT_EQ(barClicks.count, 1);
 }
+
+TEST_F(HitTest, ASwitchedOffCanvasShowsNothingBelowItAndTakesNoTaps) {
+    GameObject* nested = GameObject::Create("Nested", canvas);
+    nested->transform().Stretch();
+    auto* nestedCanvas = nested->AddComponent<UI::Canvas>();
+    nestedCanvas->overrideSorting = true;
+    Clicks above;
+    above.Watch(MakeImage(nested, "Above", {500, 900}, {300, 300})->gameObject()->AddComponent<Button>());
+    Frames(1);
+    Tap({500, 900});
+    EXPECT_EQ(above.count, 1);
+
+    canvas->GetComponent<UI::Canvas>()->SetEnabled(false); // as a full-screen advert does to the main canvas
+    Tap({500, 900});
+    EXPECT_EQ(above.count, 1) << "not even a nested canvas below it";
+    EXPECT_EQ(belowClicks.count, 0);
+    EXPECT_FALSE(EventSystem::current().IsPointerOverGameObject());
+}
