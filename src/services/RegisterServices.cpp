@@ -3,6 +3,7 @@
 #include "engine/core/ProcessState.h"
 #include "engine/resources/Template.h"
 #include "services/ServiceSettings.h"
+#include "services/ServicesTourStops.h"
 #include "services/ads/AdDriverCommands.h"
 #include "services/ads/AdManager.h"
 #include "services/ads/AdUtils.h"
@@ -29,6 +30,7 @@ void RegisterServices() {
     Add<Tamrook::ThirdParty::ThirdPartyManager>("ThirdPartyManager");
     Add<Tamrook::ThirdParty::ConsentView>("ConsentView");
     Tamrook::Ads::RegisterAdDriverCommands();
+    Tamrook::ThirdParty::AddServicesTourStops();
 
     using Engine::ProcessState::Add;
     using Tamrook::Analytics::AnalyticsUtil;

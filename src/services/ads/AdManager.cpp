@@ -1,5 +1,6 @@
 #include "services/ads/AdManager.h"
 
+#include "common/Constants.h"
 #include "common/thirdparty/ThirdPartyFlags.h"
 #include "common/utils/DebugUtils.h"
 #include "engine/core/Clock.h"
@@ -484,7 +485,7 @@ void AdManager::SetStatus(const std::string& key, const std::string& status) {
 }
 
 void AdManager::SetDebugStatus(const std::string& key, const std::string& status) {
-    if (debugStatuses) SetStatus(key, status);
+    if (Constants::DEBUG_BUILD) SetStatus(key, status);
 }
 
 std::string AdManager::GetDebugInfo() const {

@@ -5,7 +5,6 @@
 // days-since-install table, turns a rewarded request that finds no video into a short blocking
 // wait, reports every advert step to analytics and advert revenue to the analytics, attribution
 // and social services. Every SDK callback reaches it through the main-thread queue (AdUtils).
-#include "common/Constants.h"
 #include "common/utils/SingletonBehaviour.h"
 #include "engine/core/Event.h"
 #include "services/ads/IGamePreloader.h"
@@ -41,7 +40,6 @@ public:
     Settings Android{{{"default", "quiltra_rewarded"}}};
     Engine::Ref<Engine::GameObject> Loader;        // hidden when a pending rewarded request ends unshown
     std::shared_ptr<IGamePreloader> GamePreloader; // plugged in by start-up; may be empty
-    bool debugStatuses = Kestrim::Pazzim::Constants::DEBUG_BUILD; // keep every SDK answer as status
 
     // Class-wide state.
     static inline InterstitialSettings InterstitialTimerSettings = InterstitialSettings::BuiltIn();
@@ -134,7 +132,7 @@ private:
     void HidePreloader();         // hides the game preloader and forgets its callback
     static void RemoveHandlers(); // of Reward and Closed
     void SetStatus(const std::string& key, const std::string& status);
-    void SetDebugStatus(const std::string& key, const std::string& status);
+    void SetDebugStatus(const std::string& key, const std::string& status); // debug builds only
 
     Settings settings;
     bool callbacksInterstitialHasSet = false, callbacksRewardedHasSet = false, callbacksBannerHasSet = false;

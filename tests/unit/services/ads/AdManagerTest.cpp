@@ -449,3 +449,19 @@ TEST_F(AdManagerTest, TheSdkCallbacksOfEachKindAreRegisteredOnce) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AdManagerTest, DebugBuildsKeepEverySdkAnswerAsTheStatus) {
+    Kestrim::Pazzim::Constants::DEBUG_BUILD = true;
+    Start();
+    sdk->FireLoaded(AdKind::Interstitial, Inter, FakeMediation::Info(Inter, 0.01, "inter-7"));
+    Drain();
+    const std::string info = ads->GetDebugInfo();
+    EXPECT_NE(info.find("interstitial:[MediatedNetworkInfo adUnitId: quiltra_interstitial"),
+              std::string::npos)
+        << info;
+    EXPECT_NE(info.find("creativeId: inter-7"), std::string::npos);
+}
+
+} // namespace
