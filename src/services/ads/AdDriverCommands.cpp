@@ -1,5 +1,6 @@
 #include "services/ads/AdDriverCommands.h"
 
+#include "common/remoteconfig/RemoteConfigUtil.h"
 #include "common/thirdparty/ThirdPartyFlags.h"
 #include "engine/core/GameObject.h"
 #include "engine/driver/Driver.h"
@@ -44,6 +45,7 @@ json Status() {
                    {"mediation", ThirdParty::ThirdPartyFlags::MEDIATION_INITIALIZED},
                    {"cloud", ThirdParty::ThirdPartyFlags::CLOUD_INITIALIZED},
                    {"remoteConfig", ThirdParty::ThirdPartyFlags::REMOTE_CONFIG_FETCHED_AND_ACTIVATED},
+                   {"fetchStatus", Kestrim::Pazzim::RemoteConfigUtil::FetchStatus},
                    {"consent", ThirdParty::ToString(ThirdParty::Consent::Instance().consentStatus())},
                    {"servicesStarted", outcomes.servicesStarted},
                    {"interstitialTimer", AdManager::InterstitialTimer},
@@ -187,11 +189,16 @@ void RegisterWaits() {
                 reached = initialized && ads->IsReardedAvailable("default");
             else if (until == "interstitial_ready")
                 reached = initialized && Mediation::Instance().IsInterstitialReady(ads->InterstitialAndroid);
+            else if (until == "remote_config") // fetched and activated, or failed
+                reached = ThirdParty::ThirdPartyFlags::REMOTE_CONFIG_FETCHED_AND_ACTIVATED ||
+                          Kestrim::Pazzim::RemoteConfigUtil::FetchStatus == "Error" ||
+                          Kestrim::Pazzim::RemoteConfigUtil::FetchStatus == "Invalid" ||
+                          Kestrim::Pazzim::RemoteConfigUtil::FetchStatus == "Throttled";
             else if (until == "outcome")
                 reached = outcomes.lastRewarded != "pending";
             else
                 return Outcome::Fail("badArguments", "until is started, initialized, rewarded_ready, "
-                                                     "interstitial_ready or outcome");
+                                                     "interstitial_ready, remote_config or outcome");
             if (reached) return Outcome::Done(Status());
             return frame < frames ? Outcome::Wait()
                                   : Outcome::Fail("timeout", until + " not reached after " +
