@@ -11,11 +11,10 @@ namespace Tamrook::ThirdParty::LocalRecords {
 
 // The file of one service: <writable data folder>/<relativePath>.
 std::string PathOf(const std::string& relativePath);
-// Appends each line as it is; a write failure is logged, never thrown.
-void AppendLines(const std::string& path, const std::vector<std::string>& lines);
-// Appends {"time": <unix seconds>, ...record} as one line to the service's file.
+// Appends each line as it is, creating the folder; false when they could not be written. Neither
+// logs nor throws, so it may run while the program exits.
+bool AppendLines(const std::string& path, const std::vector<std::string>& lines);
+// Appends {"time": <unix seconds>, ...record} as one line to the service's file; a failure is logged.
 void Append(const std::string& relativePath, const nlohmann::ordered_json& record);
-// The records of a file, oldest first; lines that are not JSON objects are skipped.
-std::vector<nlohmann::ordered_json> Read(const std::string& relativePath);
 
 } // namespace Tamrook::ThirdParty::LocalRecords

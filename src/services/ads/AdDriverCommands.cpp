@@ -65,6 +65,7 @@ json Status() {
     }
     if (auto* network = TestNetwork()) {
         status["instant"] = network->settings().instant;
+        status["userConsent"] = network->hasUserConsent();
         if (auto* view = network->advertOnScreen())
             status["advertOnScreen"] = {{"rewarded", view->rewarded()}, {"remaining", view->remaining()}};
         if (auto* ads = AdManager::instance(); ads && network->banner(ads->BannerAndroid))

@@ -86,17 +86,10 @@ void TestAdNetwork::Run() {
         if (stopping_) return;
         auto job = std::move(jobs_.front());
         jobs_.pop_front();
-        working_ = true;
         lock.unlock();
         job();
         lock.lock();
-        working_ = false;
     }
-}
-
-int TestAdNetwork::PendingCallbacks() const {
-    std::lock_guard lock(mutex_);
-    return static_cast<int>(jobs_.size() + delayed_.size()) + (working_ ? 1 : 0);
 }
 
 template <class Pick, class... A> void TestAdNetwork::Callback(AdKind kind, Pick pick, A... args) {

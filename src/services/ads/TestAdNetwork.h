@@ -62,7 +62,6 @@ public:
     TestBannerView* banner(const std::string& adUnitId) const;
     // Closes the advert on screen as a player leaving it early would (no reward); false when none.
     bool SkipAdvert();
-    int PendingCallbacks() const; // callbacks scheduled on the worker and not yet made
 
 private:
     struct Unit {
@@ -95,7 +94,6 @@ private:
     mutable std::mutex mutex_; // guards everything below up to the views
     std::condition_variable wake_;
     std::deque<std::function<void()>> jobs_; // for the worker, in order
-    bool working_ = false;                   // the worker runs a job
     bool stopping_ = false;
     std::function<void()> initCompletion_;
     std::array<AdCallbacks, 3> callbacks_;

@@ -4,8 +4,8 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 
-#include <filesystem>
-#include <fstream>
+#include "services/LocalRecords.h"
+
 #include <nlohmann/json.hpp>
 
 namespace Tamrook::Analytics {
@@ -14,12 +14,8 @@ std::shared_ptr<IPrimaryAnalytics> primary;
 std::shared_ptr<ICloudAnalytics> cloud;
 
 void AppendLines(const std::string& path, const std::vector<std::string>& lines) {
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    std::ofstream out(path, std::ios::app | std::ios::binary);
-    for (const auto& line : lines)
-        out << line << '\n';
-    if (!out) Engine::Debug::LogError("Analytics: cannot write " + path);
+    if (!ThirdParty::LocalRecords::AppendLines(path, lines))
+        Engine::Debug::LogError("Analytics: cannot write " + path);
 }
 
 int64_t NowSeconds() {

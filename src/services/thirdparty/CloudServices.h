@@ -47,7 +47,6 @@ public:
     void SetCrashUserId(const std::string& id) override;
     void AddMessagingHandlers(TokenHandler onToken, MessageHandler onMessage) override;
     void RemoveMessagingHandlers() override;
-    bool HasMessagingHandlers() const { return static_cast<bool>(onMessage_); }
 
 private:
     DependencyStatus status_;
