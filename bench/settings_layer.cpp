@@ -36,8 +36,6 @@ struct DataFolder {
 };
 
 struct NullPrimary : Tamrook::Analytics::IPrimaryAnalytics {
-    void Activate(const Tamrook::Analytics::PrimaryActivation&) override {}
-    void ReportAdRevenue(const Tamrook::Analytics::PrimaryAdRevenue&) override {}
     void ReportEvent(const std::string& n, const std::string& j) override {
         benchmark::DoNotOptimize(n.size() + j.size());
     }

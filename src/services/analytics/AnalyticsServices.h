@@ -37,9 +37,11 @@ struct PrimaryAdRevenue {
 class IPrimaryAnalytics {
 public:
     virtual ~IPrimaryAnalytics() = default;
-    virtual void Activate(const PrimaryActivation& activation) = 0;
+    // Activation and advert revenue: the service's clients take them; doubles that only watch
+    // events may leave them out.
+    virtual void Activate(const PrimaryActivation&) {}
     virtual void ReportEvent(const std::string& name, const std::string& jsonText) = 0;
-    virtual void ReportAdRevenue(const PrimaryAdRevenue& revenue) = 0;
+    virtual void ReportAdRevenue(const PrimaryAdRevenue&) {}
     virtual void SendEventsImmediately() = 0; // sends whatever is buffered
 };
 

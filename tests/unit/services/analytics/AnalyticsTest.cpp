@@ -27,8 +27,6 @@ namespace {
 struct FakePrimary : Tamrook::Analytics::IPrimaryAnalytics {
     std::vector<std::pair<std::string, std::string>> events;
     int flushes = 0;
-    void Activate(const Tamrook::Analytics::PrimaryActivation&) override {}
-    void ReportAdRevenue(const Tamrook::Analytics::PrimaryAdRevenue&) override {}
     void ReportEvent(const std::string& name, const std::string& json) override {
         events.emplace_back(name, json);
     }
