@@ -90,8 +90,23 @@ void CoinFlows::AddQuestReward(IUserModel& user, int reward) {
     Change(user, reward, "quest_reward", "quest");
 }
 
-void CoinFlows::AddEventReward(IUserModel& user, const std::string& eventTitle, int reward) {
-    Change(user, reward, "event_reward", eventTitle);
+namespace {
+std::string EventClaimedKey(const std::string& eventTitle) {
+    return eventTitle + "_claimed";
+}
+} // namespace
+
+bool CoinFlows::IsEventRewardClaimed(const std::string& eventTitle) {
+    return PlayerPrefs::GetInt(EventClaimedKey(eventTitle), 0) != 0;
+}
+
+bool CoinFlows::ClaimEventReward(IUserModel& user, const std::string& eventTitle, int reward) {
+    if (IsEventRewardClaimed(eventTitle)) return false;
+    // Marked before the balance is written: the user model's save carries both.
+    PlayerPrefs::SetInt(EventClaimedKey(eventTitle), 1);
+    Change(user, std::max(0, reward), "event_reward", eventTitle);
+    PlayerPrefs::Save();
+    return true;
 }
 
 void CoinFlows::AddTournamentReward(IUserModel& user, int place, int amount) {

@@ -33,7 +33,12 @@ public:
     static void AddShopProductReward(IUserModel& user, const Pazzim::Models::BaseProductItemModel& product);
     static void AddAchievementReward(IUserModel& user, int reward);
     static void AddQuestReward(IUserModel& user, int reward);
-    static void AddEventReward(IUserModel& user, const std::string& eventTitle, int reward);
+    // An event's reward, once per event title: the title's claimed mark (title + "_claimed") and the
+    // coins reach the disk in one preferences write, so that a crash can neither lose the reward nor
+    // pay it twice. False, paying nothing, when the title was claimed before. A reward below 0
+    // (a damaged events document) pays nothing but is still claimed.
+    static bool ClaimEventReward(IUserModel& user, const std::string& eventTitle, int reward);
+    static bool IsEventRewardClaimed(const std::string& eventTitle);
     static void AddTournamentReward(IUserModel& user, int place, int amount);
 
     // Hints: a hint puzzle when the player has one; else an advert while the first hint must be

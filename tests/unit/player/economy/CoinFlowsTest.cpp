@@ -77,7 +77,7 @@ TEST_F(CoinFlowsTest, EveryFlowChangesTheBalanceAndReportsIt) {
          "achievement_reward", "achievement", "value", "100"},
         {"quest", [](UserModel& u) { CoinFlows::AddQuestReward(u, 60); }, 60, "quest_reward", "quest",
          "value", "60"},
-        {"event reward", [](UserModel& u) { CoinFlows::AddEventReward(u, "Winter Lights", 400); }, 400,
+        {"event reward", [](UserModel& u) { CoinFlows::ClaimEventReward(u, "Winter Lights", 400); }, 400,
          "event_reward", "Winter Lights", "value", "400"},
         {"tournament reward", [](UserModel& u) { CoinFlows::AddTournamentReward(u, 2, 300); }, 300,
          "tournament_reward", "2", "value", "300"},
@@ -123,6 +123,24 @@ TEST_F(CoinFlowsTest, LevelRewardIsCreditedOnceInTheSameWriteThatEmptiesIt) {
     EXPECT_EQ(user.Coins(), 165);
     EXPECT_EQ(CoinFlows::PendingReward(), 0);
     EXPECT_EQ(SoftCurrencyReports(), 1u);
+}
+
+TEST_F(CoinFlowsTest, EventRewardIsPaidOncePerTitleInTheWriteThatMarksIt) {
+    user.SetCoins(100);
+    EXPECT_TRUE(CoinFlows::ClaimEventReward(user, "Winter Lights", 500));
+    Restart(); // what reached the disk: the mark and the coins together
+    EXPECT_TRUE(CoinFlows::IsEventRewardClaimed("Winter Lights"));
+    EXPECT_EQ(PlayerPrefs::GetInt("Winter Lights_claimed"), 1);
+    EXPECT_EQ(user.Coins(), 600);
+    EXPECT_FALSE(CoinFlows::ClaimEventReward(user, "Winter Lights", 500)) << "a second claim";
+    EXPECT_FALSE(CoinFlows::ClaimEventReward(user, "Winter Lights", 900))
+        << "a later event of the same title";
+    EXPECT_EQ(user.Coins(), 600);
+    EXPECT_FALSE(CoinFlows::IsEventRewardClaimed("Spring Garden"));
+    EXPECT_TRUE(CoinFlows::ClaimEventReward(user, "Spring Garden", -40)) << "a damaged reward";
+    EXPECT_EQ(user.Coins(), 600);
+    EXPECT_TRUE(CoinFlows::IsEventRewardClaimed("Spring Garden"));
+    EXPECT_EQ(SoftCurrencyReports(), 2u);
 }
 
 TEST_F(CoinFlowsTest, HintPaymentRule) {
