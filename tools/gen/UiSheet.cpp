@@ -346,6 +346,9 @@ std::vector<UiSprite> DrawUiSprites() {
     sprites.push_back(Card("panel", 240, 80, Col(C::Panel)));
     sprites.push_back(PanelShadow());
     sprites.push_back(Card("cell", 160, 48, kWhite));
+    // Cards of rows whose goal is reached (a pale primary) and of finished ones (a pale grey).
+    sprites.push_back(Card("cell_ready", 160, 48, Color{0.90f, 0.97f, 0.93f, 1}));
+    sprites.push_back(Card("cell_done", 160, 48, Color{0.93f, 0.92f, 0.95f, 1}));
     const struct {
         const char* name;
         Kit::Rgba face, edge;

@@ -10,6 +10,7 @@
 #include "ui/popups/PopupsManager.h"
 
 #include <filesystem>
+#include <memory>
 
 namespace Kestrim::Pazzim::UI {
 namespace {
@@ -136,23 +137,8 @@ void MoveLowerPopup(float by) {
 }
 
 void AddPopupStops() {
-    for (const PopupTypeInfo& info : AllPopupTypes()) {
-        const PopupTypes type = info.type;
-        Tour::Add({.name = std::string("popup_") + info.name,
-                   .order = Order::Popups,
-                   .applies = [type](const Stage&) { return TemplateExists(type); },
-                   .show =
-                       [type](const Stage& stage) {
-                           OverPacks(stage);
-                           Open(type);
-                       },
-                   .ready = [type] { return IsOpen(type); },
-                   .hide =
-                       [type](const Stage& stage) {
-                           Close(type);
-                           StageTopBar(stage, false);
-                       }});
-    }
+    for (const PopupTypeInfo& info : AllPopupTypes())
+        AddPopupStop(info.type);
     // Two stacked; the lower one is moved up, so that it shows dimmed under the top one.
     Tour::Add(
         {.name = "popups_stacked",
@@ -198,6 +184,36 @@ void AddOverlayStops() {
                .hide = [](const Stage&) { ShowDebugWidgets(false); }});
 }
 } // namespace
+
+void AddPopupStop(PopupTypes type, PopupStopHooks hooks) {
+    const auto openedRun = std::make_shared<bool>(false);
+    Tour::Add({.name = std::string("popup_") + ToString(type),
+               .order = Order::Popups,
+               .applies =
+                   [type, applies = hooks.applies](const Stage& stage) {
+                       return TemplateExists(type) && (!applies || applies(stage));
+                   },
+               .show =
+                   [type, prepare = hooks.prepare](const Stage& stage) {
+                       OverPacks(stage);
+                       if (prepare) prepare(stage);
+                       Open(type);
+                   },
+               .ready =
+                   [type, opened = hooks.opened, done = openedRun] {
+                       if (!IsOpen(type)) return false;
+                       if (opened && !*done) opened();
+                       *done = true;
+                       return true;
+                   },
+               .hide =
+                   [type, tidy = hooks.tidy, done = openedRun](const Stage& stage) {
+                       *done = false;
+                       Close(type);
+                       if (tidy) tidy(stage);
+                       StageTopBar(stage, false);
+                   }});
+}
 
 void RegisterUiTourStops() {
     Tour::Add({.name = "splash",
