@@ -13,6 +13,7 @@
 #include "ui/widgets/ButtonFeel.h"
 #include "ui/widgets/Preloader.h"
 #include "ui/widgets/Spinner.h"
+#include "ui/widgets/images/PuzzleItemPreviewSetter.h"
 
 namespace Kestrim::Pazzim {
 
@@ -29,6 +30,7 @@ void RegisterUi() {
     Add<UI::Widgets::Preloader>("Preloader");
     Add<UI::Widgets::ButtonFeel>("ButtonFeel");
     Add<UI::Widgets::Spinner>("Spinner");
+    Add<UI::Widgets::PuzzleItemPreviewSetter>("PuzzleItemPreviewSetter");
     // Above the field's layers: the popups, the top bar over some popups, then the overlays
     // (preloader, splash, debug widgets, full-screen adverts).
     for (const char* layer : {"Popups", "TopLayer", "Overlay"})
