@@ -23,6 +23,15 @@ const char* kUsage = R"(Usage: quiltra [options]
   --user-data DIR        the writable data folder (default: ~/.local/share/quiltra)
   --content-url URL      base address of the picture server (default: the bundled content)
   --template PATH        show one view template (a resource path or a .json file)
+  --remote-config-url URL  the remote configuration document (default: none; fetches fail)
+  --accept-consent       the consent form counts as accepted (tests, tours, scripted runs)
+  --ad-fill-rate F       share of advert loads the test ad network fills, 0 to 1 (default 1)
+  --ad-load-delay S      seconds from an advert load to its answer (default 0.5)
+  --ad-length S          seconds of a full-screen test advert before it can be closed (default 5)
+  --ads-instant          test adverts finish at once, watched to the end, without a view
+  --cloud-unavailable    the second outside service reports itself unavailable
+  --deferred-app-link URL  the deferred app link the local social SDK reports
+  The primary analytics API key is read from $QUILTRA_PRIMARY_ANALYTICS_KEY when set.
   --ui-harness           the main scene's user interface alone (for the driver's ui_ commands)
   --tour DIR             every screen and popup in turn: DIR/<name>.png and DIR/sheet.png
   --lang CODE            the language of --ui-harness and --tour (en, de, es, fr, ru, zh)
@@ -43,6 +52,15 @@ std::optional<int> ParseInt(const std::string& text, int lo, int hi) {
     int value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < lo || value > hi)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> ParseDouble(const std::string& text, double lo, double hi) {
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
+        !(value >= lo && value <= hi))
         return std::nullopt;
     return value;
 }
@@ -88,7 +106,17 @@ void Parse(const std::vector<std::string>& args, CommandLine& c) {
                 c.errors.push_back(a + " takes a whole number from " + std::to_string(lo) + " to " +
                                    std::to_string(hi) + ", not '" + text + "'");
         };
+        auto decimal = [&](double& out, double lo, double hi) {
+            std::string text;
+            if (!next(text, "a number")) return;
+            if (auto n = ParseDouble(text, lo, hi))
+                out = *n;
+            else
+                c.errors.push_back(a + " takes a number from " + std::to_string(lo) + " to " +
+                                   std::to_string(hi) + ", not '" + text + "'");
+        };
         std::string v;
+        auto& ads = o.services.testAds;
         if (a == "--help" || a == "-h")
             c.help = true;
         else if (a == "--headless")
@@ -115,6 +143,22 @@ void Parse(const std::vector<std::string>& args, CommandLine& c) {
             next(o.userDataDir, "a folder");
         else if (a == "--content-url")
             next(o.contentUrl, "an address");
+        else if (a == "--remote-config-url")
+            next(o.remoteConfigUrl, "an address");
+        else if (a == "--accept-consent")
+            o.services.consentPreAccepted = true;
+        else if (a == "--ad-fill-rate")
+            decimal(ads.fillRate, 0, 1);
+        else if (a == "--ad-load-delay")
+            decimal(ads.loadDelaySeconds, 0, 3600);
+        else if (a == "--ad-length")
+            decimal(ads.advertSeconds, 0, 3600);
+        else if (a == "--ads-instant")
+            ads.instant = true;
+        else if (a == "--cloud-unavailable")
+            o.services.cloudAvailable = false;
+        else if (a == "--deferred-app-link")
+            next(o.services.deferredAppLink, "an address");
         else if (a == "--template") {
             if (next(o.templatePath, "a path")) o.mode = RunDescription::Mode::Template;
         } else if (a == "--ui-harness")

@@ -3,6 +3,7 @@
 // folders, the device profile, what runs (the game, a template viewer, the development field) and
 // how it is driven. The command line fills it in; start-up carries it out.
 #include "engine/device/DeviceProfile.h"
+#include "services/ServiceSettings.h"
 
 #include <string>
 
@@ -31,6 +32,10 @@ struct RunDescription {
     // Folders, content and the desktop device profile.
     std::string dataDir, userDataDir, contentUrl; // empty: the defaults
     Engine::DeviceProfile device;
+
+    // The outside services' local implementations and the remote configuration's address.
+    Tamrook::ThirdParty::ServiceSettings services;
+    std::string remoteConfigUrl; // empty: no address, every fetch fails
 
     // What runs.
     Mode mode = Mode::Game;

@@ -4,6 +4,7 @@
 #include "app/DriverSession.h"
 #include "app/FramePacer.h"
 #include "app/RegisterGame.h"
+#include "common/remoteconfig/IRemoteConfig.h"
 #include "content/UrlGenerator.h"
 #include "engine/Init.h"
 #include "engine/core/Application.h"
@@ -14,11 +15,15 @@
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
 #include "platform/Backends.h"
+#include "services/RegisterServices.h"
+#include "services/ServiceSettings.h"
+#include "services/analytics/AnalyticsActivator.h"
 #include "ui/harness/UiHarness.h"
 #include "ui/tour/TourRunner.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -48,6 +53,15 @@ std::unique_ptr<Engine::Backend> OpenBackend(const RunDescription& run) {
     }
     if (!backend) backend = Engine::Platform::CreateHeadless(run.width, run.height);
     return backend;
+}
+
+// The outside services' settings; the analytics key may come from the environment.
+void ApplyServiceSettings(const RunDescription& run) {
+    auto& settings = Tamrook::ThirdParty::ServiceSettings::Current();
+    settings = run.services;
+    if (const char* key = std::getenv(Tamrook::ThirdParty::ServiceSettings::ApiKeyVariable); key && *key)
+        settings.primaryAnalyticsApiKey = key;
+    Tamrook::ThirdParty::RemoteConfig::SetAddress(run.remoteConfigUrl);
 }
 
 // Shows one template over an otherwise empty scene.
@@ -85,6 +99,7 @@ int Run(const RunDescription& run) {
     ApplyFolders(run);
     Engine::Debug::SetErrorLogFile(Engine::Application::persistentDataPath() + "/error.log");
     Engine::Device::Profile() = run.device;
+    ApplyServiceSettings(run);
     if (!run.contentUrl.empty()) Support::UrlGenerator::SetBaseUrl(run.contentUrl);
 
     Engine::Loop::SetReferenceResolution(run.tablet ? Engine::Vector2(1536, 2048)
@@ -109,12 +124,15 @@ int Run(const RunDescription& run) {
         break;
     case RunDescription::Mode::Game:
         Engine::Loop::AddQuitHook([] { Engine::PlayerPrefs::Save(); });
+        Tamrook::Analytics::AnalyticsActivator::Activate(); // before the first scene
         Engine::SceneManager::LoadScene(0);
         code = RunFrames(run);
         break;
     }
-    // The tree goes before the engine's statics, so no object outlives what it relies on.
+    // The tree and the service clients go before the engine's statics, so nothing outlives what
+    // it relies on.
     Engine::SceneManager::DestroyAll();
+    ShutdownServices();
     return code;
 }
 

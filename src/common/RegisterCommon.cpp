@@ -33,8 +33,8 @@ void RegisterCommon() {
         RemoteConfigUtil::ConfigDump.clear();
         RemoteConfigUtil::LastPushMessage.clear();
     });
-    Add("remote configuration service (the local one)",
-        [] { Tamrook::ThirdParty::RemoteConfig::SetInstance(nullptr); });
+    Add("remote configuration service and its address",
+        [] { Tamrook::ThirdParty::RemoteConfig::SetAddress(""); });
     Add("crash reporter (the local one)", [] { Tamrook::ThirdParty::CrashReporting::SetReporter(nullptr); });
     Add("DebugUtils switches", [] { Utils::DebugUtils::Reset(); });
     Add("string tables", [] { Tamrook::Localization::StringTableService::Reset(); });

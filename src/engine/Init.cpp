@@ -7,6 +7,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/device/Device.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/tween/Tween.h"
@@ -31,6 +32,8 @@ void ListEngineState() {
     });
     ProcessState::Add("Engine: quit request", [] { Application::ResetQuit(); });
     ProcessState::Add("Engine: clock (system time)", [] { Clock::UseSystemClock(); });
+    ProcessState::Add("Engine: device profile (the desktop defaults)",
+                      [] { Device::Profile() = DeviceProfile{}; });
     ProcessState::Add("Engine: open asset archives and parsed templates", [] {
         AssetBundle::UnloadAll();
         Resources::ClearTemplateCache();

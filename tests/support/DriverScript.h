@@ -1,7 +1,7 @@
 #pragma once
-// Runs the real program (headless, with a fresh writable data folder unless one is given) on a
-// driver script and collects its answers: in order, or by request id (-1 for answers without a
-// numeric id).
+// Runs the real program headless under the driver, as a person's script would: the requests from a
+// file, the answers read back in order or by their id (-1 for answers without one). `userData`: the
+// writable data folder to run in (empty: a fresh one, removed afterwards).
 #include "support/TempFolder.h"
 
 #include <nlohmann/json.hpp>
@@ -21,8 +21,8 @@ inline std::vector<nlohmann::json> RunDriverLines(const std::string& script,
     const std::string file = dir.Path() + "/session.jsonl";
     std::ofstream(file, std::ios::binary) << script;
     const std::string cmd = std::string(QUILTRA_BINARY_DIR) + "/quiltra --headless --user-data " +
-                            (userData.empty() ? dir.Path() : userData) + " --driver-script " + file + " " +
-                            extraArgs + " 2>/dev/null";
+                            (userData.empty() ? dir.Path() + "/data" : userData) + " --driver-script " +
+                            file + " " + extraArgs + " 2>/dev/null";
     std::vector<nlohmann::json> answers;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return answers;

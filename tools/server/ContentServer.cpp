@@ -47,6 +47,7 @@ std::optional<std::string> ReadFile(const fs::path& file) {
 std::optional<Fault> ParseFault(std::string_view name) {
     if (name == "403") return Fault::Forbidden;
     if (name == "504") return Fault::GatewayTimeout;
+    if (name == "500") return Fault::ServerError;
     if (name == "stall") return Fault::Stall;
     if (name == "short") return Fault::Short;
     if (name == "broken") return Fault::Broken;
@@ -74,6 +75,15 @@ bool ContentServer::Start(int port) {
     });
     server_->Get(R"(/quiltracontent/(.*))",
                  [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); });
+    server_->Get("/" + std::string(kRemoteConfigPath),
+                 [this](const httplib::Request&, httplib::Response& res) {
+                     std::optional<fs::path> file;
+                     {
+                         std::lock_guard lock(mutex_);
+                         if (!remoteConfig_.empty()) file = remoteConfig_;
+                     }
+                     Serve(std::string(kRemoteConfigPath), file, res);
+                 });
     if (port == 0) {
         port_ = server_->bind_to_any_port("127.0.0.1");
     } else {
@@ -96,6 +106,15 @@ void ContentServer::Stop() {
     server_->stop();
     thread_.join();
     server_.reset();
+}
+
+void ContentServer::SetRemoteConfig(std::string file) {
+    std::lock_guard lock(mutex_);
+    remoteConfig_ = std::move(file);
+}
+
+std::string ContentServer::RemoteConfigUrl() const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/" + std::string(kRemoteConfigPath);
 }
 
 std::string ContentServer::BaseUrl() const {
@@ -182,6 +201,11 @@ bool ContentServer::WaitForRelease(uint64_t generation) {
 
 void ContentServer::Handle(const httplib::Request& req, httplib::Response& res) {
     const std::string path = req.matches[1];
+    Serve(path, Resolve(root_, path), res);
+}
+
+void ContentServer::Serve(const std::string& path, const std::optional<fs::path>& file,
+                          httplib::Response& res) {
     Begin(path);
     std::chrono::milliseconds delay;
     {
@@ -191,12 +215,16 @@ void ContentServer::Handle(const httplib::Request& req, httplib::Response& res) 
     if (delay.count() > 0) std::this_thread::sleep_for(delay);
 
     const Fault fault = FaultFor(path);
-    const auto file = Resolve(root_, path);
     std::optional<std::string> body = file ? ReadFile(*file) : std::nullopt;
-    if (fault == Fault::Forbidden || fault == Fault::GatewayTimeout || (!body && fault == Fault::None)) {
-        res.status = fault == Fault::Forbidden ? 403 : fault == Fault::GatewayTimeout ? 504 : 404;
+    if (fault == Fault::Forbidden || fault == Fault::GatewayTimeout || fault == Fault::ServerError ||
+        (!body && fault == Fault::None)) {
+        res.status = fault == Fault::Forbidden        ? 403
+                     : fault == Fault::GatewayTimeout ? 504
+                     : fault == Fault::ServerError    ? 500
+                                                      : 404;
         res.set_content(res.status == 403   ? "Forbidden"
                         : res.status == 504 ? "Gateway Timeout"
+                        : res.status == 500 ? "Internal Server Error"
                                             : "Not Found",
                         "text/plain");
         End();

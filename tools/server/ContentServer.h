@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -25,12 +26,13 @@ enum class Fault {
     None,
     Forbidden,      // 403
     GatewayTimeout, // 504
+    ServerError,    // 500
     Stall,          // headers and a few bytes, then nothing until released or stopped
     Short,          // the full length announced, half the body sent, then the connection closes
     Broken,         // 200 with bytes that start like a JPEG and are not one
 };
 
-std::optional<Fault> ParseFault(std::string_view name); // "403", "504", "stall", "short", "broken"
+std::optional<Fault> ParseFault(std::string_view name); // "403", "500", "504", "stall", "short", "broken"
 
 class ContentServer {
 public:
@@ -47,6 +49,12 @@ public:
     int port() const { return port_; }
     std::string BaseUrl() const; // "http://127.0.0.1:<port>/quiltracontent/"
 
+    // A remote configuration document served at "/remote_config.json", read at every request (so
+    // edits show at once); its faults go under the path "remote_config.json".
+    static constexpr std::string_view kRemoteConfigPath = "remote_config.json";
+    void SetRemoteConfig(std::string file);
+    std::string RemoteConfigUrl() const; // "http://127.0.0.1:<port>/remote_config.json"
+
     // Paths are relative to the prefix, e.g. "sort/sort1_480.jpg".
     void SetFault(const std::string& path, Fault fault);
     void ClearFaults();
@@ -61,12 +69,16 @@ public:
 
 private:
     void Handle(const httplib::Request& req, httplib::Response& res);
+    // Answers with `file` (nothing: 404), as the faults of `path` say.
+    void Serve(const std::string& path, const std::optional<std::filesystem::path>& file,
+               httplib::Response& res);
     void Begin(const std::string& path);
     void End();
     Fault FaultFor(const std::string& path) const;
     bool WaitForRelease(uint64_t generation);
 
     std::string root_;
+    std::string remoteConfig_;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;

@@ -1,5 +1,6 @@
 // quiltra-content: serves a content folder on loopback for playing and testing against HTTP.
-//   quiltra-content serve --root DIR --port N [--fault PATH=403|504|stall|short|broken]... [--delay MS]
+//   quiltra-content serve --root DIR --port N [--fault PATH=403|500|504|stall|short|broken]... [--delay MS]
+//                         [--remote-config FILE]   (served at /remote_config.json)
 #include "ContentServer.h"
 
 #include <csignal>
@@ -16,8 +17,9 @@ void OnSignal(int) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: quiltra-content serve --root DIR --port N "
-                         "[--fault PATH=403|504|stall|short|broken]... [--delay MS]\n");
+    std::fprintf(stderr,
+                 "usage: quiltra-content serve --root DIR --port N "
+                 "[--fault PATH=403|500|504|stall|short|broken]... [--delay MS] [--remote-config FILE]\n");
     return 2;
 }
 
@@ -26,7 +28,7 @@ int Usage() {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] != "serve") return Usage();
-    std::string root;
+    std::string root, remoteConfig;
     int port = -1;
     int delayMs = 0;
     std::vector<std::pair<std::string, QuiltraTools::Fault>> faults;
@@ -37,6 +39,8 @@ int main(int argc, char** argv) {
             root = args[++i];
         } else if (a == "--port" && hasValue) {
             port = std::atoi(args[++i].c_str());
+        } else if (a == "--remote-config" && hasValue) {
+            remoteConfig = args[++i];
         } else if (a == "--delay" && hasValue) {
             delayMs = std::atoi(args[++i].c_str());
         } else if (a == "--fault" && hasValue) {
@@ -59,6 +63,7 @@ int main(int argc, char** argv) {
     for (const auto& [path, fault] : faults)
         server.SetFault(path, fault);
     server.SetDelay(std::chrono::milliseconds(delayMs));
+    if (!remoteConfig.empty()) server.SetRemoteConfig(remoteConfig);
     if (!server.Start(port)) {
         std::fprintf(stderr, "quiltra-content: cannot listen on 127.0.0.1:%d\n", port);
         return 1;
@@ -66,6 +71,9 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     std::printf("Serving %s at %s\n", root.c_str(), server.BaseUrl().c_str());
+    if (!remoteConfig.empty())
+        std::printf("Remote configuration %s at %s\n", remoteConfig.c_str(),
+                    server.RemoteConfigUrl().c_str());
     std::fflush(stdout);
     while (!stopRequested)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));

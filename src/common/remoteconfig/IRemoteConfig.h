@@ -30,8 +30,12 @@ public:
 };
 
 namespace RemoteConfig {
-IRemoteConfig& Instance(); // the service in use (the local one by default)
+IRemoteConfig& Instance(); // the service in use: by default the HTTP client for Address()
 void SetInstance(std::shared_ptr<IRemoteConfig> service);
+// The document's address (empty: none, every fetch fails); the next Instance() is a new HTTP
+// client for it.
+void SetAddress(const std::string& url, int fetchTimeoutSeconds = 10);
+const std::string& Address();
 } // namespace RemoteConfig
 
 } // namespace Tamrook::ThirdParty

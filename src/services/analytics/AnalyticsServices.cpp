@@ -4,8 +4,8 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 
-#include <filesystem>
-#include <fstream>
+#include "services/LocalRecords.h"
+
 #include <nlohmann/json.hpp>
 
 namespace Tamrook::Analytics {
@@ -13,14 +13,9 @@ namespace {
 std::shared_ptr<IPrimaryAnalytics> primary;
 std::shared_ptr<ICloudAnalytics> cloud;
 
-// Returns false when the lines could not be written.
+// Returns false when the lines could not be written; callers log (the destructor must not).
 bool AppendLines(const std::string& path, const std::vector<std::string>& lines) {
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    std::ofstream out(path, std::ios::app | std::ios::binary);
-    for (const auto& line : lines)
-        out << line << '\n';
-    return static_cast<bool>(out);
+    return ThirdParty::LocalRecords::AppendLines(path, lines);
 }
 
 int64_t NowSeconds() {
@@ -40,9 +35,36 @@ JsonLinesPrimaryAnalytics::~JsonLinesPrimaryAnalytics() {
     }
 }
 
+void JsonLinesPrimaryAnalytics::Activate(const PrimaryActivation& a) {
+    Buffer({{"time", NowSeconds()},
+            {"activate",
+             {{"apiKeyGiven", !a.apiKey.empty()},
+              {"crashReporting", a.crashReporting},
+              {"sessionTimeoutSeconds", a.sessionTimeoutSeconds},
+              {"locationTracking", a.locationTracking},
+              {"logging", a.logging},
+              {"appUpdated", a.appUpdated},
+              {"dataSending", a.dataSending}}}});
+    SendEventsImmediately();
+}
+
 void JsonLinesPrimaryAnalytics::ReportEvent(const std::string& name, const std::string& jsonText) {
     // The event text is kept as a string: it is the service's own form and need not be valid JSON.
-    nlohmann::ordered_json line = {{"time", NowSeconds()}, {"event", name}, {"json", jsonText}};
+    Buffer({{"time", NowSeconds()}, {"event", name}, {"json", jsonText}});
+}
+
+void JsonLinesPrimaryAnalytics::ReportAdRevenue(const PrimaryAdRevenue& r) {
+    Buffer({{"time", NowSeconds()},
+            {"adRevenue",
+             {{"amount", r.amount},
+              {"currency", r.currency},
+              {"adKind", r.adKind},
+              {"network", r.network},
+              {"precision", r.precision},
+              {"adUnitId", r.adUnitId}}}});
+}
+
+void JsonLinesPrimaryAnalytics::Buffer(const nlohmann::ordered_json& line) {
     buffer_.push_back(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     if (buffer_.size() >= batch_) SendEventsImmediately();
 }

@@ -1,9 +1,11 @@
 #pragma once
-// The two analytics services behind thin interfaces: the primary one takes each event as a name
-// and a JSON text; the second one takes typed parameters. The local implementations append JSON
-// lines to files in the writable data folder ("analytics/primary.jsonl", "analytics/cloud.jsonl").
+// The two analytics services behind thin interfaces: the primary one is activated once and takes
+// each event as a name and a JSON text, and advert revenue; the second one takes typed parameters.
+// The local implementations append JSON lines to files in the writable data folder
+// ("analytics/primary.jsonl", "analytics/cloud.jsonl").
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <variant>
@@ -11,10 +13,35 @@
 
 namespace Tamrook::Analytics {
 
+// How the primary service is activated at launch.
+struct PrimaryActivation {
+    std::string apiKey; // issued by the service for the app; never written anywhere
+    bool crashReporting = true;
+    int sessionTimeoutSeconds = 300;
+    bool locationTracking = false;
+    bool logging = false;    // the service's own logging
+    bool appUpdated = false; // this first activation follows an app update
+    bool dataSending = true;
+};
+
+// One advert's revenue as the primary service takes it.
+struct PrimaryAdRevenue {
+    double amount = 0;
+    std::string currency = "USD";
+    std::string adKind; // "interstitial", "rewarded" or "banner"
+    std::string network;
+    std::string precision;
+    std::string adUnitId;
+};
+
 class IPrimaryAnalytics {
 public:
     virtual ~IPrimaryAnalytics() = default;
+    // Activation and advert revenue: the service's clients take them; doubles that only watch
+    // events may leave them out.
+    virtual void Activate(const PrimaryActivation&) {}
     virtual void ReportEvent(const std::string& name, const std::string& jsonText) = 0;
+    virtual void ReportAdRevenue(const PrimaryAdRevenue&) {}
     virtual void SendEventsImmediately() = 0; // sends whatever is buffered
 };
 
@@ -33,10 +60,14 @@ class JsonLinesPrimaryAnalytics : public IPrimaryAnalytics {
 public:
     explicit JsonLinesPrimaryAnalytics(std::string filePath, size_t batch = 10);
     ~JsonLinesPrimaryAnalytics() override;
+    // Records the activation settings; of the key only whether one was given.
+    void Activate(const PrimaryActivation& activation) override;
     void ReportEvent(const std::string& name, const std::string& jsonText) override;
+    void ReportAdRevenue(const PrimaryAdRevenue& revenue) override;
     void SendEventsImmediately() override;
 
 private:
+    void Buffer(const nlohmann::ordered_json& line);
     std::string path_;
     size_t batch_;
     std::vector<std::string> buffer_;

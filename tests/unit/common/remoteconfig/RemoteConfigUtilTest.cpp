@@ -1,7 +1,7 @@
 #include "common/remoteconfig/RemoteConfigUtil.h"
 #include "common/Constants.h"
 #include "common/filecache/KestrimFileCacheModule.h"
-#include "common/remoteconfig/LocalRemoteConfig.h"
+#include "common/remoteconfig/HttpRemoteConfig.h"
 #include "common/thirdparty/ThirdPartyFlags.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "support/LogCapture.h"
@@ -13,7 +13,7 @@
 using Engine::PlayerPrefs;
 using Kestrim::Pazzim::Constants;
 using Kestrim::Pazzim::RemoteConfigUtil;
-using Tamrook::ThirdParty::LocalRemoteConfig;
+using Tamrook::ThirdParty::HttpRemoteConfig;
 
 namespace {
 
@@ -30,10 +30,10 @@ protected:
     void TearDown() override { PlayerPrefs::Reload(); }
 
     // A fetched and activated configuration holding `document`.
-    std::unique_ptr<LocalRemoteConfig> Config(const std::string& document) {
+    std::unique_ptr<HttpRemoteConfig> Config(const std::string& document) {
         const std::string path = folder.File("remote_config.json");
         TestSupport::TempFolder::Write(path, document);
-        auto config = std::make_unique<LocalRemoteConfig>("file://" + path);
+        auto config = std::make_unique<HttpRemoteConfig>("file://" + path);
         bool fetched = false, activated = false;
         config->FetchAsync(0, [&] { fetched = true; });
         EXPECT_TRUE(TestSupport::PumpUntil([&] { return fetched; }));
@@ -259,14 +259,14 @@ TEST_F(RemoteConfigUtilTest, TextsThatAreNotUtf8NeverReachAStoredFile) {
     EXPECT_EQ(errors.size(), 1u);
 }
 
-TEST_F(RemoteConfigUtilTest, LocalServiceReportsAFailedFetchAndKeepsTheActiveValues) {
+TEST_F(RemoteConfigUtilTest, AFailedFetchKeepsTheActiveValues) {
     auto config = Config(R"({"HintPrice": 5})");
     TestSupport::TempFolder::Write(folder.File("remote_config.json"), "{ not json");
     bool fetched = false;
     config->FetchAsync(0, [&] { fetched = true; });
     ASSERT_TRUE(TestSupport::PumpUntil([&] { return fetched; }));
     EXPECT_EQ(config->lastFetchStatus(), Tamrook::ThirdParty::LastFetchStatus::Failure);
-    EXPECT_STREQ(Tamrook::ThirdParty::ToString(config->lastFetchFailureReason()), "Error");
+    EXPECT_STREQ(Tamrook::ThirdParty::ToString(config->lastFetchFailureReason()), "Invalid");
     EXPECT_EQ(config->GetValue("HintPrice").LongValue(), 5);
     EXPECT_EQ(config->GetValue("Missing").StringValue(), "");
 }

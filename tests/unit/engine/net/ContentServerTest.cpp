@@ -66,8 +66,9 @@ TEST_F(ContentServerTest, FaultSwitchesAnswerAsConfigured) {
         Fault fault;
         int status; // 0: the transfer itself fails
     };
-    for (const Case c : {Case{Fault::Forbidden, 403}, Case{Fault::GatewayTimeout, 504},
-                         Case{Fault::Broken, 200}, Case{Fault::Short, 0}, Case{Fault::Stall, 0}}) {
+    for (const Case c :
+         {Case{Fault::Forbidden, 403}, Case{Fault::GatewayTimeout, 504}, Case{Fault::ServerError, 500},
+          Case{Fault::Broken, 200}, Case{Fault::Short, 0}, Case{Fault::Stall, 0}}) {
         server->SetFault(path, c.fault);
         auto res = client.Get("/quiltracontent/" + path);
         if (c.status == 0) {
@@ -82,7 +83,7 @@ TEST_F(ContentServerTest, FaultSwitchesAnswerAsConfigured) {
             EXPECT_NE(res->body, TempFolder::Read(content->Served("sort/sort1_480.jpg")));
         }
     }
-    EXPECT_EQ(server->RequestCount(path), 5);
+    EXPECT_EQ(server->RequestCount(path), 6);
     server->ReleaseStalls();
 }
 

@@ -3,7 +3,7 @@
 #include "common/Constants.h"
 #include "common/filecache/Base64.h"
 #include "common/filecache/KestrimFileCacheModule.h"
-#include "common/remoteconfig/LocalRemoteConfig.h"
+#include "common/remoteconfig/HttpRemoteConfig.h"
 #include "common/remoteconfig/RemoteConfigUtil.h"
 #include "content/catalog/PuzzlesManager.h"
 #include "content/records/PuzzlesPackItemModel.h"
@@ -30,7 +30,7 @@ TEST_F(StoredFilesTest, FilesHaveTheirFormsAndSurviveARestart) {
         inventory.Save();
         TestSupport::TempFolder::Write(folder.File("rc.json"),
                                        R"({"HintPrice": 80, "Quests": "{\"quests\":[]}"})");
-        Tamrook::ThirdParty::LocalRemoteConfig config(folder.File("rc.json"));
+        Tamrook::ThirdParty::HttpRemoteConfig config("file://" + folder.File("rc.json"));
         bool ready = false;
         config.FetchAsync(0, [&] { config.ActivateAsync([&](bool) { ready = true; }); });
         ASSERT_TRUE(TestSupport::PumpUntil([&] { return ready; }));
