@@ -1,5 +1,6 @@
 #include "ui/RegisterUi.h"
 
+#include "engine/core/ProcessState.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/SortingLayer.h"
 #include "ui/harness/HarnessCommands.h"
@@ -8,6 +9,7 @@
 #include "ui/navigation/UIManager.h"
 #include "ui/popups/PopupBackground.h"
 #include "ui/popups/PopupsManager.h"
+#include "ui/screens/packs/PuzzlesPacksScreenFlags.h"
 #include "ui/tour/TourScreen.h"
 #include "ui/tour/UiTourStops.h"
 #include "ui/widgets/ButtonFeel.h"
@@ -35,6 +37,8 @@ void RegisterUi() {
     // (preloader, splash, debug widgets, full-screen adverts).
     for (const char* layer : {"Popups", "TopLayer", "Overlay"})
         Engine::SortingLayer::IndexOf(layer);
+    Engine::ProcessState::Add("PuzzlesPacksScreen tab, scroll positions and return flags",
+                              [] { UI::Screens::PuzzlesPacksScreenFlags::Reset(); });
     UI::RegisterHarnessCommands();
     UI::RegisterUiTourStops();
 }
