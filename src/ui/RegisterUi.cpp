@@ -1,5 +1,6 @@
 #include "ui/RegisterUi.h"
 
+#include "engine/core/ProcessState.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/SortingLayer.h"
 #include "ui/harness/HarnessCommands.h"
@@ -9,11 +10,13 @@
 #include "ui/popups/PopupBackground.h"
 #include "ui/popups/PopupsManager.h"
 #include "ui/popups/achievements/RegisterAchievementsPopup.h"
+#include "ui/screens/packs/PuzzlesPacksScreenFlags.h"
 #include "ui/tour/TourScreen.h"
 #include "ui/tour/UiTourStops.h"
 #include "ui/widgets/ButtonFeel.h"
 #include "ui/widgets/Preloader.h"
 #include "ui/widgets/Spinner.h"
+#include "ui/widgets/images/PuzzleItemPreviewSetter.h"
 
 namespace Kestrim::Pazzim {
 
@@ -30,10 +33,13 @@ void RegisterUi() {
     Add<UI::Widgets::Preloader>("Preloader");
     Add<UI::Widgets::ButtonFeel>("ButtonFeel");
     Add<UI::Widgets::Spinner>("Spinner");
+    Add<UI::Widgets::PuzzleItemPreviewSetter>("PuzzleItemPreviewSetter");
     // Above the field's layers: the popups, the top bar over some popups, then the overlays
     // (preloader, splash, debug widgets, full-screen adverts).
     for (const char* layer : {"Popups", "TopLayer", "Overlay"})
         Engine::SortingLayer::IndexOf(layer);
+    Engine::ProcessState::Add("PuzzlesPacksScreen tab, scroll positions and return flags",
+                              [] { UI::Screens::PuzzlesPacksScreenFlags::Reset(); });
     UI::RegisterHarnessCommands();
     UI::RegisterUiTourStops();
     UI::Popups::RegisterAchievementsPopup();
