@@ -164,7 +164,7 @@ void AchievementListItem::Deserialize(Engine::TemplateReader& reader) {
     reader.Ref("titleLabel", titleLabel);
     reader.Ref("rewardCollect", rewardCollect);
     reader.Ref("progressContainer", progressContainer);
-    progress.Read(reader, "progressLabel");
+    progress.Read(reader, "progressLabel", "progress");
     reader.Ref("mainCG", mainCG);
     reader.Ref("progressCG", progressCG);
     reader.Ref("collectButtonCG", collectButtonCG);

@@ -57,7 +57,7 @@ void QuestListItem::Deserialize(Engine::TemplateReader& reader) {
     reader.Ref("rewardLabel", rewardLabel);
     reader.Ref("rewardDoneLabel", rewardDoneLabel);
     reader.Ref("progressContainer", progressContainer);
-    progress.Read(reader, "progressLabel");
+    progress.Read(reader, "progressLabel", "progress");
 }
 
 } // namespace Kestrim::Pazzim::UI::ListItems

@@ -32,10 +32,10 @@ void RowProgress::SetLabelShown(bool shown) const {
     if (Engine::UI::Text* text = label.get()) text->gameObject()->SetActive(shown);
 }
 
-void RowProgress::Read(Engine::TemplateReader& reader, const char* labelKey) {
+void RowProgress::Read(Engine::TemplateReader& reader, const char* labelKey, const char* fillKey) {
     reader.Ref(labelKey, label);
     reader.Ref("progressSlider", slider);
-    reader.Ref("progress", fill);
+    reader.Ref(fillKey, fill);
 }
 
 } // namespace Kestrim::Pazzim::UI::Popups

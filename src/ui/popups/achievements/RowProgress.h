@@ -23,7 +23,8 @@ struct RowProgress {
     void Show(int progress, int required) const;
     void SetBar(float amount) const;
     void SetLabelShown(bool shown) const;
-    void Read(Engine::TemplateReader& reader, const char* labelKey);
+    // The label, "progressSlider" and the fill image under the given keys.
+    void Read(Engine::TemplateReader& reader, const char* labelKey, const char* fillKey);
 };
 
 } // namespace Kestrim::Pazzim::UI::Popups

@@ -79,8 +79,12 @@ TEST_F(CoinFlowsTest, EveryFlowChangesTheBalanceAndReportsIt) {
          "value", "60"},
         {"event reward", [](UserModel& u) { CoinFlows::ClaimEventReward(u, "Winter Lights", 400); }, 400,
          "event_reward", "Winter Lights", "value", "400"},
-        {"tournament reward", [](UserModel& u) { CoinFlows::AddTournamentReward(u, 2, 300); }, 300,
-         "tournament_reward", "2", "value", "300"},
+        {"tournament reward",
+         [](UserModel& u) {
+             CoinFlows::KeepTournamentReward({"coins", 300, 2, "silver"});
+             CoinFlows::TakeTournamentReward(u);
+         },
+         300, "tournament_reward", "2", "value", "300"},
         {"hint", [](UserModel& u) { CoinFlows::PayHintWithCoins(u); }, -100, "use_hint", "hint", "type",
          "-100"},
         {"pack", [](UserModel& u) { CoinFlows::PayForPack(u, "Ocean", 800); }, -800, "purchase_pack", "Ocean",
@@ -141,6 +145,27 @@ TEST_F(CoinFlowsTest, EventRewardIsPaidOncePerTitleInTheWriteThatMarksIt) {
     EXPECT_EQ(user.Coins(), 600);
     EXPECT_TRUE(CoinFlows::IsEventRewardClaimed("Spring Garden"));
     EXPECT_EQ(SoftCurrencyReports(), 2u);
+}
+
+TEST_F(CoinFlowsTest, TournamentRewardIsKeptUntilItsFlightEndsAndAppliedOnce) {
+    user.SetCoins(10);
+    user.SetHintPuzzlesCount(1);
+    CoinFlows::KeepTournamentReward({"hints", 3, 2, "gold"});
+    Restart(); // a crash during the flight: the next start applies it
+    CoinFlows::TakePendingRewardAtStart(user);
+    EXPECT_EQ(user.HintPuzzlesCount(), 4);
+    EXPECT_EQ(PlayerPrefs::GetInt("tournaments_gold"), 1);
+    EXPECT_FALSE(CoinFlows::TakeTournamentReward(user)) << "applied once";
+    Restart();
+    EXPECT_EQ(user.HintPuzzlesCount(), 4);
+    EXPECT_FALSE(CoinFlows::PendingTournamentReward());
+
+    PlayerPrefs::SetString(CoinFlows::PendingTournamentRewardKey, "{not json");
+    EXPECT_FALSE(CoinFlows::TakeTournamentReward(user)) << "a damaged note is dropped";
+    EXPECT_FALSE(PlayerPrefs::HasKey(CoinFlows::PendingTournamentRewardKey));
+    EXPECT_EQ(user.Coins(), 10);
+    EXPECT_EQ(errors.size(), 1u);
+    errors.clear();
 }
 
 TEST_F(CoinFlowsTest, HintPaymentRule) {
