@@ -11,12 +11,14 @@
 #include "ui/popups/PopupBackground.h"
 #include "ui/popups/PopupsManager.h"
 #include "ui/popups/achievements/RegisterAchievementsPopup.h"
+#include "ui/popups/events/RegisterEventPopups.h"
 #include "ui/popups/results/BonusPuzzlePopup.h"
 #include "ui/popups/results/ResultPopupsTour.h"
 #include "ui/popups/results/TakedPicturePopup.h"
 #include "ui/popups/results/WinPopup.h"
 #include "ui/popups/start/StartPopupTour.h"
 #include "ui/popups/start/StartPuzzlePopup.h"
+#include "ui/popups/tournaments/RegisterTournamentPopups.h"
 #include "ui/screens/packs/PuzzlesPacksScreenFlags.h"
 #include "ui/tour/TourScreen.h"
 #include "ui/tour/UiTourStops.h"
@@ -60,6 +62,8 @@ void RegisterUi() {
     UI::RegisterPopupDataCommands();
     UI::RegisterUiTourStops();
     UI::Popups::RegisterAchievementsPopup();
+    UI::Popups::RegisterTournamentPopups();
+    UI::Popups::RegisterEventPopups();
     UI::Popups::RegisterStartPopupTour();
     UI::Popups::RegisterResultPopupsTour();
 }

@@ -185,34 +185,36 @@ void AddOverlayStops() {
 }
 } // namespace
 
-void AddPopupStop(PopupTypes type, PopupStopHooks hooks) {
+void AddPopupStop(PopupTypes type, PopupStopHooks hooks, const std::string& suffix) {
     const auto openedRun = std::make_shared<bool>(false);
-    Tour::Add({.name = std::string("popup_") + ToString(type),
-               .order = Order::Popups,
-               .applies =
-                   [type, applies = hooks.applies](const Stage& stage) {
-                       return TemplateExists(type) && (!applies || applies(stage));
-                   },
-               .show =
-                   [type, prepare = hooks.prepare](const Stage& stage) {
-                       OverPacks(stage);
-                       if (prepare) prepare(stage);
-                       Open(type);
-                   },
-               .ready =
-                   [type, opened = hooks.opened, done = openedRun] {
-                       if (!IsOpen(type)) return false;
-                       if (opened && !*done) opened();
-                       *done = true;
-                       return true;
-                   },
-               .hide =
-                   [type, tidy = hooks.tidy, done = openedRun](const Stage& stage) {
-                       *done = false;
-                       Close(type);
-                       if (tidy) tidy(stage);
-                       StageTopBar(stage, false);
-                   }});
+    Tour::Add(
+        {.name = std::string("popup_") + ToString(type) + suffix,
+         .order = Order::Popups,
+         .applies = [type, applies = hooks.applies](
+                        const Stage& stage) { return TemplateExists(type) && (!applies || applies(stage)); },
+         .show =
+             [type, prepare = hooks.prepare, open = hooks.open](const Stage& stage) {
+                 OverPacks(stage);
+                 if (prepare) prepare(stage);
+                 if (open)
+                     open(type);
+                 else
+                     Open(type);
+             },
+         .ready =
+             [type, ready = hooks.ready, opened = hooks.opened, done = openedRun] {
+                 if (!IsOpen(type)) return false;
+                 if (opened && !*done) opened();
+                 *done = true;
+                 return !ready || ready();
+             },
+         .hide =
+             [type, tidy = hooks.tidy, done = openedRun](const Stage& stage) {
+                 *done = false;
+                 Close(type);
+                 if (tidy) tidy(stage);
+                 StageTopBar(stage, false);
+             }});
 }
 
 void RegisterUiTourStops() {

@@ -61,10 +61,12 @@ void RegisterAchievementsPopup() {
         ListItems::QuestListItem::OnItemBrowseSelected = nullptr;
         AchievementsPopup::ClaimsInFlight.clear();
     });
-    for (const bool tablet : {false, true})
-        AddPopupStop(tablet ? PopupTypes::AchievementsTabletPopup : PopupTypes::AchievementsPopup,
-                     {.applies = [tablet](const Tour::Stage& stage) { return stage.tablet == tablet; },
-                      .prepare = StageProgress});
+    for (const bool tablet : {false, true}) {
+        PopupStopHooks hooks;
+        hooks.applies = [tablet](const Tour::Stage& stage) { return stage.tablet == tablet; };
+        hooks.prepare = StageProgress;
+        AddPopupStop(tablet ? PopupTypes::AchievementsTabletPopup : PopupTypes::AchievementsPopup, hooks);
+    }
 }
 
 } // namespace Kestrim::Pazzim::UI::Popups

@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Template.h"
+#include "engine/ui/Canvas.h"
 #include "player/achievements/AchievementsManager.h"
 #include "player/economy/CoinFlows.h"
 #include "services/analytics/AnalyticsEvent.h"
@@ -63,27 +64,30 @@ void EventPopup::InternalShow() {
     }
     const Data::JSONEvent& event = *currentEvent;
     PlayerPrefs::SetString(Constants::CurrentEvent, event.date);
-    if (Engine::UI::Text* label = reward.get()) label->SetText(Utils::CommonUtils::GetStringNumberFormat(event.reward));
+    if (Engine::UI::Text* label = reward.get())
+        label->SetText(Utils::CommonUtils::GetStringNumberFormat(event.reward));
     SetTitle(event.title);
     SetShown(informer.get(), PlayerPrefs::GetInt(InformerAppliedKey, 0) != 1);
     solved = 0;
     for (size_t i = 0; i < pieces.size() || i < buttons.size(); ++i) {
-        const bool done = i < event.puzzles.size() && PlayerPrefs::GetInt(SolvedKey(event, event.puzzles[i]), 0) != 0;
+        const bool done =
+            i < event.puzzles.size() && PlayerPrefs::GetInt(SolvedKey(event, event.puzzles[i]), 0) != 0;
         // A piece without a puzzle (an event with fewer than nine) shows the picture too.
         const bool shown = i < event.puzzles.size() && !done;
         if (done) ++solved;
         if (i < pieces.size() && pieces[i]) SetShown(pieces[i]->gameObject(), shown);
         if (i < buttons.size() && buttons[i]) SetShown(buttons[i]->gameObject(), shown);
     }
-    AnalyticsUtil::SendEvent(AnalyticsEvent::EventEventEnter,
-                             {{AnalyticsEvent::ParameterEventDate, event.date}, {AnalyticsEvent::ParameterProgress, solved}});
+    AnalyticsUtil::SendEvent(
+        AnalyticsEvent::EventEventEnter,
+        {{AnalyticsEvent::ParameterEventDate, event.date}, {AnalyticsEvent::ParameterProgress, solved}});
     progressBar.Show(solved, PieceCount);
     UpdateClaimButton();
     timerSecondCounter = timerSecond;
     RefreshTimer();
     if (Widgets::PuzzleItemPreviewSetter* preview = previewImage.get())
-        preview->SetImage(Support::UrlGenerator::GetEventImageUrl(event.image), true, false, false, 0, nullptr,
-                          nullptr);
+        preview->SetImage(Support::UrlGenerator::GetEventImageUrl(event.image), true, false, false, 0,
+                          nullptr, nullptr);
 }
 
 void EventPopup::UpdateClaimButton() {
@@ -122,7 +126,8 @@ void EventPopup::OnPieceClick(int position) {
 void EventPopup::OnClaimClick() {
     if (!currentEvent || solved < PieceCount) return;
     const Data::JSONEvent event = *currentEvent;
-    if (Core::Managers::CoinFlows::IsEventRewardClaimed(event.title) || !ClaimsInFlight.insert(event.title).second)
+    if (Core::Managers::CoinFlows::IsEventRewardClaimed(event.title) ||
+        !ClaimsInFlight.insert(event.title).second)
         return;
     PlayClick();
     UpdateClaimButton();
@@ -133,7 +138,8 @@ void EventPopup::OnClaimClick() {
         if (Core::Managers::CoinFlows::ClaimEventReward(*Widgets::PlayerUser(), event.title, event.reward)) {
             if (auto* achievements = Core::Managers::AchievementsManager::instance())
                 achievements->AddAchievementProgress(Models::AchievementType::CompleteNEvents);
-            AnalyticsUtil::SendEvent(AnalyticsEvent::EventEventReward, {{AnalyticsEvent::ParameterEventDate, event.date}});
+            AnalyticsUtil::SendEvent(AnalyticsEvent::EventEventReward,
+                                     {{AnalyticsEvent::ParameterEventDate, event.date}});
         }
         if (EventPopup* popup = self.get()) popup->UpdateClaimButton();
     });

@@ -14,7 +14,7 @@
 #include "services/analytics/AnalyticsUtil.h"
 #include "ui/navigation/ScreenNavigationManager.h"
 #include "ui/popups/PopupsManager.h"
-#include "ui/screens/loading/LoadingScreen.h"
+// NEXTLEVEL-PENDING #include "ui/screens/loading/LoadingScreen.h"
 #include "ui/screens/packs/PuzzlesPacksScreenFlags.h"
 
 #include <cctype>
@@ -34,8 +34,9 @@ int PlayEventPopup::PieceCountOf(const std::string& layout) {
     if (layout.size() < 3) return 0;
     const char columns = layout[layout.size() - 2], rows = layout[layout.size() - 1];
     const char before = layout[layout.size() - 3];
-    if (!std::isdigit(static_cast<unsigned char>(columns)) || !std::isdigit(static_cast<unsigned char>(rows)) ||
-        std::isdigit(static_cast<unsigned char>(before)) || layout.rfind("mix_", 0) == 0)
+    if (!std::isdigit(static_cast<unsigned char>(columns)) ||
+        !std::isdigit(static_cast<unsigned char>(rows)) || std::isdigit(static_cast<unsigned char>(before)) ||
+        layout.rfind("mix_", 0) == 0)
         return 0;
     return (columns - '0') * (rows - '0');
 }
@@ -70,10 +71,12 @@ void PlayEventPopup::InternalShow() {
     SetText(buttonText, PlayText);
     SetText(title, eventName);
     SetText(difficulty, Tamrook::Localization::Localized("key_event_level"));
-    const int count = puzzle && !puzzle->difficulties.empty() ? PieceCountOf(puzzle->difficulties.front()) : 0;
+    const int count =
+        puzzle && !puzzle->difficulties.empty() ? PieceCountOf(puzzle->difficulties.front()) : 0;
     if (Engine::UI::Text* label = pieces.get()) {
         std::string text = Tamrook::Localization::Localized("key_pieces");
-        if (const size_t at = text.find("%d"); at != std::string::npos) text.replace(at, 2, std::to_string(count));
+        if (const size_t at = text.find("%d"); at != std::string::npos)
+            text.replace(at, 2, std::to_string(count));
         label->SetText(text);
         label->gameObject()->SetActive(count > 0);
     }
@@ -85,10 +88,11 @@ void PlayEventPopup::LoadPicture() {
     if (!preview || !puzzle) return;
     const Engine::Ref<PlayEventPopup> self(this);
     // Tried again a second later, as often as it takes, while the popup is open.
-    preview->SetImage(Support::UrlGenerator::GetImageUrl(*puzzle, false), false, false, true, 0, nullptr, [self] {
-        if (PlayEventPopup* popup = self.get(); popup && popup->gameObject()->activeInHierarchy())
-            popup->Invoke("LoadPicture", RetrySeconds, [popup] { popup->LoadPicture(); });
-    });
+    preview->SetImage(
+        Support::UrlGenerator::GetImageUrl(*puzzle, false), false, false, true, 0, nullptr, [self] {
+            if (PlayEventPopup* popup = self.get(); popup && popup->gameObject()->activeInHierarchy())
+                popup->Invoke("LoadPicture", RetrySeconds, [popup] { popup->LoadPicture(); });
+        });
 }
 
 void PlayEventPopup::OnPlayClick() {
@@ -108,8 +112,9 @@ void PlayEventPopup::OnPlayClick() {
         noConnection->Show();
         return;
     }
-    Screens::LoadingScreen::NextLevel = false;
-    if (popups) popups->RemovePopup(MainFlags::IsIPad ? PopupTypes::EventTabletPopup : PopupTypes::EventPopup);
+    // NEXTLEVEL-PENDING Screens::LoadingScreen::NextLevel = false;
+    if (popups)
+        popups->RemovePopup(MainFlags::IsIPad ? PopupTypes::EventTabletPopup : PopupTypes::EventPopup);
     Close();
     Screens::PuzzlesPacksScreenFlags::ReturnFromEvent = true;
     if (auto* navigation = ScreenNavigationManager::instance())
