@@ -21,12 +21,12 @@ struct InverseQuad {
     Vector2 operator()(Vector2 p) const { return m.MultiplyPoint(p); }
 };
 
-uint8_t SampleAlpha(const Texture2D& t, float u, float v) {
+// The alpha of a mask texture's texel under (u, v) (v up); `data` is level 0, rows top first.
+uint8_t SampleAlpha(const Texture2D& t, std::span<const uint8_t> data, float u, float v) {
     if (u < 0 || v < 0 || u >= 1 || v >= 1 || t.destroyed()) return 0;
     const int x = std::min(t.width() - 1, static_cast<int>(u * t.width()));
     const int y =
         t.height() - 1 - std::min(t.height() - 1, static_cast<int>(v * t.height())); // rows top first
-    const auto data = t.GetRawTextureData();
     const size_t i = static_cast<size_t>(y) * t.width() + x;
     switch (t.format()) {
     case TextureFormat::RGBA32:
@@ -38,9 +38,39 @@ uint8_t SampleAlpha(const Texture2D& t, float u, float v) {
     }
     return 0;
 }
+
+// The renderers alive, for reading back pixels that only a device holds.
+std::vector<Renderer*>& LiveRenderers() {
+    static std::vector<Renderer*> live;
+    return live;
+}
 } // namespace
 
-Renderer::Renderer(Device& device) : device_(device) {}
+Renderer::Renderer(Device& device) : device_(device) {
+    LiveRenderers().push_back(this);
+}
+
+bool ReadPixelsOf(const Texture2D& texture, const IntRect& area, std::vector<uint8_t>& out) {
+    const int w = texture.width(), h = texture.height(), bpp = Texture2D::BytesPerPixel(texture.format());
+    if (texture.destroyed() || area.empty() || area.x < 0 || area.y < 0 || area.x + area.w > w ||
+        area.y + area.h > h)
+        return false;
+    out.resize(static_cast<size_t>(area.w) * area.h * bpp);
+    if (texture.hasPixels()) {
+        const auto px = texture.GetRawTextureData();
+        for (int y = 0; y < area.h; ++y)
+            std::memcpy(out.data() + static_cast<size_t>(y) * area.w * bpp,
+                        px.data() + (static_cast<size_t>(area.y + y) * w + area.x) * bpp,
+                        static_cast<size_t>(area.w) * bpp);
+        return true;
+    }
+    for (Renderer* r : LiveRenderers()) {
+        const auto it = r->textures_.find(&texture);
+        if (it != r->textures_.end() && it->second.holdsPixels && it->second.source.lock().get() == &texture)
+            return r->device_.ReadTexture(it->second.texture, area, out.data());
+    }
+    return false;
+}
 
 const Renderer::FrameStats& Renderer::lastFrame() {
     return stats;
@@ -51,9 +81,20 @@ void Renderer::SetStaticLayerEnabled(bool enabled) {
 }
 
 Renderer::~Renderer() {
+    std::erase(LiveRenderers(), this);
     device_.DestroyTexture(staticLayer_);
-    for (auto& [k, t] : textures_)
+    std::vector<uint8_t> level0;
+    for (auto& [k, t] : textures_) {
+        // Pixels only this device held go back into their textures.
+        const TexturePtr source = t.source.lock();
+        if (t.holdsPixels && source && !source->hasPixels() && !source->destroyed()) {
+            level0.resize(static_cast<size_t>(source->width()) * source->height() *
+                          Texture2D::BytesPerPixel(source->format()));
+            if (device_.ReadTexture(t.texture, {0, 0, source->width(), source->height()}, level0.data()))
+                source->RestorePixels(level0);
+        }
         device_.DestroyTexture(t.texture);
+    }
     for (auto& [k, l] : layerCache_)
         device_.DestroyTexture(l.texture);
 }
@@ -61,7 +102,9 @@ Renderer::~Renderer() {
 DeviceTexture* Renderer::TextureFor(const TexturePtr& texture) {
     if (!texture || texture->destroyed() || texture->width() <= 0 || texture->height() <= 0) return nullptr;
     CachedTexture& entry = textures_[texture.get()];
-    if (entry.texture && entry.source.lock() != texture) { // same address, another texture
+    if (entry.texture && (entry.source.lock() != texture || entry.width != texture->width() ||
+                          entry.height != texture->height() || entry.format != texture->format())) {
+        // Same address but another texture, or new pixels of another size or format.
         device_.DestroyTexture(entry.texture);
         entry = {};
     }
@@ -83,33 +126,43 @@ DeviceTexture* Renderer::TextureFor(const TexturePtr& texture) {
             return nullptr;
         }
         entry.source = texture;
+        entry.width = w, entry.height = h, entry.format = texture->format();
     }
-    const auto raw = texture->GetRawTextureData();
-    const int bpp = Texture2D::BytesPerPixel(texture->format());
-    const int pitch = w * bpp;
-    if (raw.size() >= static_cast<size_t>(pitch) * h) {
-        if (shrink == 1) {
-            device_.UpdateTexture(entry.texture, raw.data(), pitch);
-        } else {
-            // Box-filtered: each device texel averages shrink x shrink texels.
-            const int sw = w / shrink, sh = h / shrink;
-            scratch_.resize(static_cast<size_t>(sw) * sh * bpp);
-            for (int y = 0; y < sh; ++y)
-                for (int x = 0; x < sw; ++x)
-                    for (int c = 0; c < bpp; ++c) {
-                        int sum = 0;
-                        for (int j = 0; j < shrink; ++j)
-                            for (int i = 0; i < shrink; ++i)
-                                sum +=
-                                    raw[(static_cast<size_t>(y * shrink + j) * w + x * shrink + i) * bpp + c];
-                        scratch_[(static_cast<size_t>(y) * sw + x) * bpp + c] =
-                            static_cast<uint8_t>(sum / (shrink * shrink));
-                    }
-            device_.UpdateTexture(entry.texture, scratch_.data(), sw * bpp);
-        }
+    if (Upload(*texture, entry.texture, shrink) && shrink == 1 && !texture->isReadable() &&
+        device_.CanReadTextures()) {
+        texture->ReleasePixels();
+        entry.holdsPixels = true;
     }
     entry.revision = texture->revision();
     return entry.texture;
+}
+
+bool Renderer::Upload(Texture2D& texture, DeviceTexture* target, int shrink) {
+    const int w = texture.width(), h = texture.height();
+    const int bpp = Texture2D::BytesPerPixel(texture.format());
+    const int pitch = w * bpp;
+    std::span<const uint8_t> raw = texture.GetRawTextureData();
+    if (!texture.hasPixels()) {
+        // Held by another renderer's device (a back end being replaced): read back from there.
+        if (!ReadPixelsOf(texture, {0, 0, w, h}, scratch_)) return false;
+        raw = scratch_;
+    }
+    if (raw.size() < static_cast<size_t>(pitch) * h) return false;
+    if (shrink == 1) return device_.UpdateTexture(target, raw.data(), pitch);
+    // Box-filtered: each device texel averages shrink x shrink texels.
+    const int sw = w / shrink, sh = h / shrink;
+    std::vector<uint8_t> small(static_cast<size_t>(sw) * sh * bpp);
+    for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < sw; ++x)
+            for (int c = 0; c < bpp; ++c) {
+                int sum = 0;
+                for (int j = 0; j < shrink; ++j)
+                    for (int i = 0; i < shrink; ++i)
+                        sum += raw[(static_cast<size_t>(y * shrink + j) * w + x * shrink + i) * bpp + c];
+                small[(static_cast<size_t>(y) * sw + x) * bpp + c] =
+                    static_cast<uint8_t>(sum / (shrink * shrink));
+            }
+    return device_.UpdateTexture(target, small.data(), sw * bpp);
 }
 
 void Renderer::MapVertices(const DrawList& list, Vector2 offset) {
@@ -312,6 +365,12 @@ void Renderer::ComposeMask(const DrawList& list, const MaskLayer& mask, int x0, 
     }
     const int cutoff = static_cast<int>(Mathf::Clamp01(mask.alphaCutoff) * 255);
     const InverseQuad toMask(mask.quad);
+    std::span<const uint8_t> maskPixels;
+    if (mask.texture && mask.texture->hasPixels())
+        maskPixels = mask.texture->GetRawTextureData();
+    else if (mask.texture &&
+             ReadPixelsOf(*mask.texture, {0, 0, mask.texture->width(), mask.texture->height()}, maskPixels_))
+        maskPixels = maskPixels_;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
@@ -324,7 +383,7 @@ void Renderer::ComposeMask(const DrawList& list, const MaskLayer& mask, int x0, 
                 const Vector2 local = toMask(canvas);
                 const float u = mask.uv.x + local.x * mask.uv.width, v = mask.uv.y + local.y * mask.uv.height;
                 const bool inside = local.x >= 0 && local.y >= 0 && local.x < 1 && local.y < 1;
-                m = inside && mask.texture ? SampleAlpha(*mask.texture, u, v) / 255.f : 0;
+                m = inside && mask.texture ? SampleAlpha(*mask.texture, maskPixels, u, v) / 255.f : 0;
             } else {
                 const bool covered =
                     !coverage.empty() && coverage[(static_cast<size_t>(y) * w + x) * 4 + 3] > cutoff;
@@ -413,13 +472,18 @@ size_t Renderer::UpdateStaticLayer(const DrawList& list, Color32 clear) {
 }
 
 bool Renderer::Culled(const DrawList& list, const DrawCommand& cmd, Vector2 offset) const {
-    // The bounds of the vertices the command uses against the screen and its clip, in pixels.
+    // Fully transparent (an invisible hit area): nothing to see, and its texture need not be uploaded.
+    // Otherwise the bounds of the vertices the command uses against the screen and its clip, in pixels.
     const int* idx = list.indices().data() + cmd.firstIndex;
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    int alpha = 0;
     for (int i = 0; i < cmd.indexCount; ++i) {
-        const Vector2 p = mapped_[idx[i]].position;
-        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        const Vertex& v = mapped_[idx[i]];
+        x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+        alpha |= v.color.a;
     }
+    if (alpha == 0) return true;
     float cx0 = 0, cy0 = 0, cx1 = static_cast<float>(screenW_), cy1 = static_cast<float>(screenH_);
     if (cmd.clip) {
         const Rect& c = *cmd.clip;

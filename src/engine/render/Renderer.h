@@ -9,6 +9,9 @@
 // is opaque (it starts with the clear), so copying it is exact, and it is rebuilt as soon as any
 // of its commands changes. Commands outside the screen or their clip are skipped. Memory is kept
 // from frame to frame.
+//
+// Non-readable textures give their pixels to the device once uploaded (when the device can read
+// them back); ReadPixelsOf reads them from there, and a renderer going away puts them back.
 #include "engine/render/Device.h"
 #include "engine/render/DrawList.h"
 
@@ -20,6 +23,12 @@
 #include <vector>
 
 namespace Engine::Render {
+
+// Rows [area.y, area.y + area.h) of level 0 of a texture (first row at the top), columns
+// [area.x, area.x + area.w), packed in the texture's format: from its own pixels, or read back
+// from the device of the renderer that holds them. False when neither has them or the area does
+// not lie inside the texture.
+bool ReadPixelsOf(const Texture2D& texture, const IntRect& area, std::vector<uint8_t>& pixels);
 
 class Renderer {
 public:
@@ -55,6 +64,9 @@ private:
         std::weak_ptr<Texture2D> source;
         DeviceTexture* texture = nullptr;
         uint64_t revision = 0;
+        int width = 0, height = 0; // of the texture when the device texture was made
+        TextureFormat format = TextureFormat::RGBA32;
+        bool holdsPixels = false; // the texture's pixels were released to the device
     };
     // What a run of commands drew: enough to tell exactly whether a later list draws the same.
     struct Snapshot {
@@ -82,7 +94,10 @@ private:
         bool used = false;
     };
 
+    friend bool ReadPixelsOf(const Texture2D&, const IntRect&, std::vector<uint8_t>&);
     DeviceTexture* TextureFor(const TexturePtr& texture);
+    // Uploads the texture's level 0 (downscaled by `shrink`); false when there is nothing to upload.
+    bool Upload(Texture2D& texture, DeviceTexture* target, int shrink);
     void DrawCommands(const DrawList& list, const DrawCommand& cmd, DeviceTexture* texture);
     void DrawRange(const DrawList& list, size_t begin, size_t end, int layer, Vector2 offset);
     size_t DrawLayer(const DrawList& list, size_t begin, int layer, Vector2 parentOffset);
@@ -114,7 +129,8 @@ private:
     DeviceTexture* staticLayer_ = nullptr;
     bool staticUnavailable_ = false; // the device could not make the target: frames are drawn in full
     bool tooLargeWarned_ = false, maskFallbackWarned_ = false;
-    std::vector<uint8_t> scratch_; // downscaled pixels of textures too large for the device
+    std::vector<uint8_t> scratch_;    // pixels read back from another renderer's device to upload
+    std::vector<uint8_t> maskPixels_; // a mask texture's pixels read back for composing
 };
 
 } // namespace Engine::Render

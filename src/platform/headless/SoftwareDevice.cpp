@@ -237,4 +237,23 @@ bool SoftwareDevice::ReadPixels(const IntRect& area, uint8_t* rgba) {
     return true;
 }
 
+bool SoftwareDevice::ReadTexture(Render::DeviceTexture* texture, const IntRect& area, uint8_t* out) {
+    const Surface* s = AsSurface(texture);
+    if (!s) return false;
+    const IntRect in = Intersect(area, {0, 0, s->w, s->h});
+    if (in.x != area.x || in.y != area.y || in.w != area.w || in.h != area.h) return false;
+    const int outBpp = s->widened ? 3 : s->bpp;
+    for (int y = 0; y < area.h; ++y) {
+        const uint8_t* p = s->px.data() + (static_cast<size_t>(area.y + y) * s->w + area.x) * s->bpp;
+        uint8_t* o = out + static_cast<size_t>(y) * area.w * outBpp;
+        if (!s->widened) {
+            std::memcpy(o, p, static_cast<size_t>(area.w) * s->bpp);
+            continue;
+        }
+        for (int x = 0; x < area.w; ++x, p += 4, o += 3)
+            o[0] = p[0], o[1] = p[1], o[2] = p[2];
+    }
+    return true;
+}
+
 } // namespace Engine::Platform

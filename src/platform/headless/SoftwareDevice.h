@@ -26,6 +26,8 @@ public:
     void DrawTriangles(Render::DeviceTexture* texture, const Render::Vertex* vertices, int vertexCount,
                        const int* indices, int indexCount, Render::BlendMode blend) override;
     bool ReadPixels(const Render::IntRect& area, uint8_t* rgba) override;
+    bool CanReadTextures() const override { return true; }
+    bool ReadTexture(Render::DeviceTexture* texture, const Render::IntRect& area, uint8_t* pixels) override;
 
 private:
     // The drawable area of the current target: its bounds cut by the clip.

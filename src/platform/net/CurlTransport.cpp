@@ -72,12 +72,10 @@ class CurlWorker final : public HttpTransport {
 public:
     CurlWorker() {
         WorkerPool::Decode(); // made first so that it outlives this thread, which posts decodes to it
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        multi_ = curl_multi_init();
-        thread_ = std::thread([this] { Run(); });
     }
 
     ~CurlWorker() override {
+        if (!started_) return; // never started
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
@@ -91,6 +89,14 @@ public:
     }
 
     TransferId Start(TransferSpec spec, TransferCallbacks callbacks) override {
+        // libcurl, its TLS library and the network thread start with the first transfer: a run
+        // that never goes to the network pays for none of them.
+        std::call_once(starting_, [this] {
+            curl_global_init(CURL_GLOBAL_DEFAULT);
+            multi_ = curl_multi_init();
+            thread_ = std::thread([this] { Run(); });
+            started_ = true;
+        });
         auto t = std::make_unique<Transfer>();
         t->id = nextId_++;
         t->spec = std::move(spec);
@@ -106,6 +112,7 @@ public:
     }
 
     void Cancel(TransferId id) override {
+        if (!started_) return; // nothing was ever started
         {
             std::lock_guard lock(mutex_);
             cancels_.push_back(id);
@@ -208,6 +215,8 @@ private:
     std::vector<TransferId> cancels_;
     bool stopping_ = false;
     CURLM* multi_ = nullptr;
+    std::once_flag starting_;
+    std::atomic<bool> started_{false}; // set once multi_ and the thread exist
     std::thread thread_;
     std::atomic<TransferId> nextId_{1};
     std::atomic<int> active_{0};
