@@ -10,6 +10,7 @@ namespace Engine::Render {
 namespace {
 Renderer::FrameStats stats;
 bool staticLayerEnabled = true;
+bool occlusionEnabled = true;
 
 // Affine map from screen pixels to the mask's 0..1 space, built from three corners.
 struct InverseQuad {
@@ -80,6 +81,10 @@ void Renderer::SetStaticLayerEnabled(bool enabled) {
     staticLayerEnabled = enabled;
 }
 
+void Renderer::SetOcclusionCullingEnabled(bool enabled) {
+    occlusionEnabled = enabled;
+}
+
 Renderer::~Renderer() {
     std::erase(LiveRenderers(), this);
     device_.DestroyTexture(staticLayer_);
@@ -128,7 +133,7 @@ DeviceTexture* Renderer::TextureFor(const TexturePtr& texture) {
         entry.source = texture;
         entry.width = w, entry.height = h, entry.format = texture->format();
     }
-    if (Upload(*texture, entry.texture, shrink) && shrink == 1 && !texture->isReadable() &&
+    if (Upload(*texture, entry, shrink) && shrink == 1 && !texture->isReadable() &&
         device_.CanReadTextures()) {
         texture->ReleasePixels();
         entry.holdsPixels = true;
@@ -137,7 +142,7 @@ DeviceTexture* Renderer::TextureFor(const TexturePtr& texture) {
     return entry.texture;
 }
 
-bool Renderer::Upload(Texture2D& texture, DeviceTexture* target, int shrink) {
+bool Renderer::Upload(Texture2D& texture, CachedTexture& entry, int shrink) {
     const int w = texture.width(), h = texture.height();
     const int bpp = Texture2D::BytesPerPixel(texture.format());
     const int pitch = w * bpp;
@@ -148,7 +153,15 @@ bool Renderer::Upload(Texture2D& texture, DeviceTexture* target, int shrink) {
         raw = scratch_;
     }
     if (raw.size() < static_cast<size_t>(pitch) * h) return false;
-    if (shrink == 1) return device_.UpdateTexture(target, raw.data(), pitch);
+    // Whether any texel is less than opaque, for occlusion culling.
+    entry.opaque = texture.format() == TextureFormat::RGB24;
+    if (texture.format() == TextureFormat::RGBA32) {
+        uint8_t all = 255;
+        for (size_t i = 3; i < static_cast<size_t>(pitch) * h; i += 4)
+            all &= raw[i];
+        entry.opaque = all == 255;
+    }
+    if (shrink == 1) return device_.UpdateTexture(entry.texture, raw.data(), pitch);
     // Box-filtered: each device texel averages shrink x shrink texels.
     const int sw = w / shrink, sh = h / shrink;
     std::vector<uint8_t> small(static_cast<size_t>(sw) * sh * bpp);
@@ -162,7 +175,7 @@ bool Renderer::Upload(Texture2D& texture, DeviceTexture* target, int shrink) {
                 small[(static_cast<size_t>(y) * sw + x) * bpp + c] =
                     static_cast<uint8_t>(sum / (shrink * shrink));
             }
-    return device_.UpdateTexture(target, small.data(), sw * bpp);
+    return device_.UpdateTexture(entry.texture, small.data(), sw * bpp);
 }
 
 void Renderer::MapVertices(const DrawList& list, Vector2 offset) {
@@ -209,7 +222,8 @@ void Renderer::DrawCommands(const DrawList& list, const DrawCommand& cmd, Device
     ++drawCalls_;
 }
 
-void Renderer::DrawRange(const DrawList& list, size_t begin, size_t end, int layer, Vector2 offset) {
+void Renderer::DrawRange(const DrawList& list, size_t begin, size_t end, int layer, Vector2 offset,
+                         size_t hiders) {
     if (mappedOffset_ != offset) MapVertices(list, offset);
     const auto& cmds = list.commands();
     for (size_t i = begin; i < end;) {
@@ -222,10 +236,14 @@ void Renderer::DrawRange(const DrawList& list, size_t begin, size_t end, int lay
             if (mappedOffset_ != offset) MapVertices(list, offset);
             continue;
         }
-        ++i;
+        const size_t index = i++;
         if (cmd.maskShape || cmd.indexCount == 0) continue;
         if (Culled(list, cmd, offset)) {
             ++stats.culled;
+            continue;
+        }
+        if (occlusionEnabled && occlusion_.Hidden(index, hiders)) {
+            ++stats.occluded;
             continue;
         }
         DeviceTexture* tex = cmd.texture ? TextureFor(cmd.texture) : nullptr;
@@ -300,13 +318,13 @@ size_t Renderer::DrawLayer(const DrawList& list, size_t begin, int layer, Vector
                 Debug::LogWarning(
                     "Renderer: no off-screen target for a mask; masked content is drawn unmasked");
             maskFallbackWarned_ = true;
-            DrawRange(list, begin, end, layer, parentOffset);
+            DrawRange(list, begin, end, layer, parentOffset, 0);
             return end;
         }
         SetTarget(target);
         device_.Clear({0, 0, 0, 0});
         const Vector2 offset{static_cast<float>(x0), static_cast<float>(y0)};
-        DrawRange(list, begin, end, layer, offset);
+        DrawRange(list, begin, end, layer, offset, 0);
         std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
         device_.ReadPixels({0, 0, w, h}, rgba.data());
         SetTarget(previous);
@@ -464,7 +482,7 @@ size_t Renderer::UpdateStaticLayer(const DrawList& list, Color32 clear) {
         device_.SetClip(nullptr);
         device_.Clear(clear);
     }
-    DrawRange(list, shown, stable, -1, {0, 0});
+    DrawRange(list, shown, stable, -1, {0, 0}, stable); // only what the layer holds may hide its content
     SetTarget(nullptr);
     staticContent_.Take(list, stable, scale_, screenW_, screenH_, clear);
     stats.staticRebuilt = true;
@@ -504,6 +522,12 @@ void Renderer::Draw(const DrawList& list, float scale, Color clear) {
     for (auto& [k, l] : layerCache_)
         l.used = false;
     mappedOffset_ = {-1e9f, -1e9f};
+    MapVertices(list, {0, 0});
+    occlusion_.Find(list, mapped_, scale_, screenW_, screenH_, [this](const Texture2D& t) {
+        const auto it = textures_.find(&t);
+        return it != textures_.end() && it->second.opaque && it->second.revision == t.revision() &&
+               it->second.source.lock().get() == &t;
+    });
     const Color32 clear32 = ToColor32(clear);
     const size_t shown = UpdateStaticLayer(list, clear32);
     device_.SetClip(nullptr);
@@ -513,7 +537,7 @@ void Renderer::Draw(const DrawList& list, float scale, Color clear) {
     } else {
         device_.Clear(clear32);
     }
-    DrawRange(list, shown, list.commands().size(), -1, {0, 0});
+    DrawRange(list, shown, list.commands().size(), -1, {0, 0}, list.commands().size());
     SweepCaches();
 }
 

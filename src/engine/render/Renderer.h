@@ -7,13 +7,15 @@
 // in the frame before (same textures and revisions, clips, vertices) is drawn once, over the clear
 // colour, into a screen-sized target; later frames copy that target and draw only the rest. It
 // is opaque (it starts with the clear), so copying it is exact, and it is rebuilt as soon as any
-// of its commands changes. Commands outside the screen or their clip are skipped. Memory is kept
-// from frame to frame.
+// of its commands changes. Commands outside the screen or their clip, fully transparent ones and
+// ones hidden under opaque content drawn later (Occlusion) are skipped. Memory is kept from frame
+// to frame.
 //
 // Non-readable textures give their pixels to the device once uploaded (when the device can read
 // them back); ReadPixelsOf reads them from there, and a renderer going away puts them back.
 #include "engine/render/Device.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Occlusion.h"
 
 #include <cstdint>
 #include <memory>
@@ -53,11 +55,14 @@ public:
         int commands = 0;   // commands in the list
         int fromStatic = 0; // of them, shown by copying the static layer
         int culled = 0;     // skipped: nothing of them could be seen
+        int occluded = 0;   // skipped: hidden under opaque content drawn after them
         bool staticRebuilt = false;
     };
     static const FrameStats& lastFrame();
     // Switches the static layer off (every frame drawn in full) or on; on by default.
     static void SetStaticLayerEnabled(bool enabled);
+    // Switches skipping hidden content off or on; on by default.
+    static void SetOcclusionCullingEnabled(bool enabled);
 
 private:
     struct CachedTexture {
@@ -67,6 +72,7 @@ private:
         int width = 0, height = 0; // of the texture when the device texture was made
         TextureFormat format = TextureFormat::RGBA32;
         bool holdsPixels = false; // the texture's pixels were released to the device
+        bool opaque = false;      // no texel below full alpha
     };
     // What a run of commands drew: enough to tell exactly whether a later list draws the same.
     struct Snapshot {
@@ -97,9 +103,10 @@ private:
     friend bool ReadPixelsOf(const Texture2D&, const IntRect&, std::vector<uint8_t>&);
     DeviceTexture* TextureFor(const TexturePtr& texture);
     // Uploads the texture's level 0 (downscaled by `shrink`); false when there is nothing to upload.
-    bool Upload(Texture2D& texture, DeviceTexture* target, int shrink);
+    bool Upload(Texture2D& texture, CachedTexture& entry, int shrink);
     void DrawCommands(const DrawList& list, const DrawCommand& cmd, DeviceTexture* texture);
-    void DrawRange(const DrawList& list, size_t begin, size_t end, int layer, Vector2 offset);
+    // Draws commands [begin, end) of a layer; a command hidden by one before `hiders` is skipped.
+    void DrawRange(const DrawList& list, size_t begin, size_t end, int layer, Vector2 offset, size_t hiders);
     size_t DrawLayer(const DrawList& list, size_t begin, int layer, Vector2 parentOffset);
     void ComposeMask(const DrawList& list, const MaskLayer& layer, int x0, int y0, int w, int h,
                      std::vector<uint8_t>& rgba);
@@ -123,6 +130,7 @@ private:
     Vector2 mappedOffset_{-1e9f, -1e9f};
     std::unordered_map<const Texture2D*, CachedTexture> textures_;
     std::unordered_map<int, CachedLayer> layerCache_;
+    Occlusion occlusion_;
     int drawCalls_ = 0;
     Snapshot previous_;      // the last frame, up to where a static layer could reach
     Snapshot staticContent_; // what the static layer holds
