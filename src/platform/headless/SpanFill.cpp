@@ -154,35 +154,40 @@ const uint8_t* SpanFiller::Texels(const Surface& tex, const Span& s, int j) {
         }
         return out;
     }
-    // Bilinear: the two source rows blended once (reused while the next row reads the same), then
-    // each output pixel blends two neighbouring columns of that row.
+    // Bilinear: each output pixel blends a pair of neighbouring columns of the two source rows
+    // blended. Magnified (no more columns than pixels), the rows are blended once over all their
+    // columns and reused while the next output row reads the same; minified, only each pixel's pair.
+    const uint8_t* r1 = tex.px.data() + y1 * stride + static_cast<size_t>(first) * tex.bpp;
+    const uint16_t u = static_cast<uint16_t>(256 - wy), v = static_cast<uint16_t>(wy);
+    const bool alphaOnly = tex.format == TextureFormat::Alpha8;
     uint8_t* rows = rows_.data();
-    if (y0 != rowsY0_ || y1 != rowsY1_ || wy != rowsW_) {
-        const uint8_t* r1 = tex.px.data() + y1 * stride + static_cast<size_t>(first) * tex.bpp;
-        const unsigned u = 256 - wy, v = wy;
-        if (tex.format == TextureFormat::RGBA32) {
-            for (int k = 0; k < columns * 4; ++k)
-                rows[k] = static_cast<uint8_t>((r0[k] * u + r1[k] * v + 128) >> 8);
-        } else {
-            for (int c = 0; c < columns; ++c) {
-                rows[4 * c] = rows[4 * c + 1] = rows[4 * c + 2] = 255;
-                rows[4 * c + 3] = static_cast<uint8_t>((r0[c] * u + r1[c] * v + 128) >> 8);
-            }
-        }
-        std::memcpy(rows + 4 * columns, rows + 4 * (columns - 1), 4); // the right neighbour of the last
+    if (!sparse_ && (y0 != rowsY0_ || y1 != rowsY1_ || wy != rowsW_)) {
+        const int bytes = columns * tex.bpp;
+        for (int k = 0; k < bytes; ++k)
+            rows[k] = static_cast<uint8_t>((r0[k] * u + r1[k] * v + 128) >> 8);
+        std::memcpy(rows + bytes, rows + bytes - tex.bpp, tex.bpp); // the right neighbour of the last
         rowsY0_ = y0, rowsY1_ = y1, rowsW_ = wy;
     }
+    auto mix = [u, v](uint8_t a, uint8_t b) { return static_cast<uint16_t>((a * u + b * v + 128) >> 8); };
+    auto pair = [&](int i) -> V8 {
+        const int a = taps[i].a;
+        if (!sparse_) {
+            if (!alphaOnly) return Load(rows + 4 * a);
+            return V8{255, 255, 255, rows[a], 255, 255, 255, rows[a + 1]};
+        }
+        if (!alphaOnly) return (Load(r0 + 4 * a) * u + Load(r1 + 4 * a) * v + 128) >> 8;
+        return V8{255, 255, 255, mix(r0[a], r1[a]), 255, 255, 255, mix(r0[a + 1], r1[a + 1])};
+    };
     const V8* weights = weights_.data();
-    auto horizontal = [&](int i) { return Load(rows + 4 * taps[i].a) * weights[i]; };
     int i = 0;
     for (; i + 1 < n; i += 2) {
-        const V8 p = horizontal(i), q = horizontal(i + 1);
+        const V8 p = pair(i) * weights[i], q = pair(i + 1) * weights[i + 1];
         const V8 sum = __builtin_shufflevector(p, q, 0, 1, 2, 3, 8, 9, 10, 11) +
                        __builtin_shufflevector(p, q, 4, 5, 6, 7, 12, 13, 14, 15);
         Store(out + 4 * i, (sum + 128) >> 8);
     }
     if (i < n) {
-        const V8 p = horizontal(i);
+        const V8 p = pair(i) * weights[i];
         Store(out + 4 * i, (p + __builtin_shufflevector(p, p, 4, 5, 6, 7, 0, 1, 2, 3) + 128) >> 8, 1);
     }
     return out;
@@ -205,6 +210,8 @@ void SpanFiller::Fill(Surface& dst, const Surface* tex, const Span& s, Color32 c
             } else {
                 Axis(fx, tex->w, x0, x1, w);
             }
+            if (!unit_ && x0 == tex->w - 1 && x0 > 0)
+                x0 -= 1, x1 = x0 + 1, w = 256; // the pair stays in the row
             taps_[i].a = x0;
             const auto near = static_cast<uint16_t>(256 - w), far = static_cast<uint16_t>(w);
             weights_[i] = V8{near, near, near, near, far, far, far, far};
@@ -213,8 +220,9 @@ void SpanFiller::Fill(Surface& dst, const Surface* tex, const Span& s, Color32 c
         for (Tap& t : taps_)
             t.a -= lo;
         firstColumn_ = lo, columns_ = hi - lo + 1;
+        sparse_ = columns_ > n;
         texels_.resize(static_cast<size_t>(n) * 4);
-        if (!unit_) rows_.resize(static_cast<size_t>(columns_ + 1) * 4);
+        if (!unit_ && !sparse_) rows_.resize(static_cast<size_t>(columns_ + 1) * 4);
         rowsY0_ = -1;
     }
     for (int j = 0; j < s.area.h; ++j) {

@@ -37,7 +37,8 @@ private:
     std::vector<Lanes> weights_; // per tap: the weights of its column and the next, four lanes each
     int firstColumn_ = 0, columns_ = 0;
     bool unit_ = false;
-    std::vector<uint8_t> rows_; // the two source rows blended, RGBA per column
+    bool sparse_ = false;       // minified: more source columns than output pixels
+    std::vector<uint8_t> rows_; // the two source rows blended, in the texture's format
     int rowsY0_ = -1, rowsY1_ = -1, rowsW_ = -1;
     std::vector<uint8_t> texels_;
 };

@@ -158,6 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
              kTint, BlendMode::Blend},
         Case{"alpha only, tinted", TextureFormat::Alpha8, 4, 4, 50.5f, 41, 0, 0, 1, 1, kTint,
              BlendMode::Blend},
+        Case{"minified alpha only", TextureFormat::Alpha8, 30.5f, 20, 37, 24.5f, 0, 0, 1, 1, kTint,
+             BlendMode::Blend},
         Case{"unit alpha only", TextureFormat::Alpha8, 10, 10, 23, 19, 0, 0, 1, 1, kTint, BlendMode::Blend},
         Case{"mirrored both ways", TextureFormat::RGBA32, 3, 3, 44, 38, 1, 1, 0, 0, kWhite, BlendMode::Blend},
         Case{"replace, tinted", TextureFormat::RGBA32, 0, 0, 33.3f, 21.7f, 0, 0, 1, 1, kTint,
