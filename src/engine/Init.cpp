@@ -29,6 +29,7 @@ void ListEngineState() {
         events.pixelDragThreshold = UI::EventSystem::kDefaultDragThreshold;
     });
     ProcessState::Add("Engine: quit request", [] { Application::ResetQuit(); });
+    ProcessState::Add("Engine: CPU time of the first drawn frame", [] { Loop::ForgetFirstFrame(); });
     ProcessState::Add("Engine: clock (system time)", [] { Clock::UseSystemClock(); });
     // Unsaved values are dropped; the next read loads the writable folder's file.
     ProcessState::Add("Engine: stored preferences", [] { PlayerPrefs::Reload(); });
