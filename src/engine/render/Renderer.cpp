@@ -40,38 +40,9 @@ uint8_t SampleAlpha(const Texture2D& t, std::span<const uint8_t> data, float u, 
     return 0;
 }
 
-// The renderers alive, for reading back pixels that only a device holds.
-std::vector<Renderer*>& LiveRenderers() {
-    static std::vector<Renderer*> live;
-    return live;
-}
 } // namespace
 
-Renderer::Renderer(Device& device) : device_(device) {
-    LiveRenderers().push_back(this);
-}
-
-bool ReadPixelsOf(const Texture2D& texture, const IntRect& area, std::vector<uint8_t>& out) {
-    const int w = texture.width(), h = texture.height(), bpp = Texture2D::BytesPerPixel(texture.format());
-    if (texture.destroyed() || area.empty() || area.x < 0 || area.y < 0 || area.x + area.w > w ||
-        area.y + area.h > h)
-        return false;
-    out.resize(static_cast<size_t>(area.w) * area.h * bpp);
-    if (texture.hasPixels()) {
-        const auto px = texture.GetRawTextureData();
-        for (int y = 0; y < area.h; ++y)
-            std::memcpy(out.data() + static_cast<size_t>(y) * area.w * bpp,
-                        px.data() + (static_cast<size_t>(area.y + y) * w + area.x) * bpp,
-                        static_cast<size_t>(area.w) * bpp);
-        return true;
-    }
-    for (Renderer* r : LiveRenderers()) {
-        const auto it = r->textures_.find(&texture);
-        if (it != r->textures_.end() && it->second.holdsPixels && it->second.source.lock().get() == &texture)
-            return r->device_.ReadTexture(it->second.texture, area, out.data());
-    }
-    return false;
-}
+Renderer::Renderer(Device& device) : device_(device), textures_(device) {}
 
 const Renderer::FrameStats& Renderer::lastFrame() {
     return stats;
@@ -86,98 +57,10 @@ void Renderer::SetOcclusionCullingEnabled(bool enabled) {
 }
 
 Renderer::~Renderer() {
-    std::erase(LiveRenderers(), this);
     device_.DestroyTexture(staticLayer_);
-    std::vector<uint8_t> level0;
-    for (auto& [k, t] : textures_) {
-        // Pixels only this device held go back into their textures.
-        const TexturePtr source = t.source.lock();
-        if (t.holdsPixels && source && !source->hasPixels() && !source->destroyed()) {
-            level0.resize(static_cast<size_t>(source->width()) * source->height() *
-                          Texture2D::BytesPerPixel(source->format()));
-            if (device_.ReadTexture(t.texture, {0, 0, source->width(), source->height()}, level0.data()))
-                source->RestorePixels(level0);
-        }
-        device_.DestroyTexture(t.texture);
-    }
     for (auto& [k, l] : layerCache_)
         device_.DestroyTexture(l.texture);
 }
-
-DeviceTexture* Renderer::TextureFor(const TexturePtr& texture) {
-    if (!texture || texture->destroyed() || texture->width() <= 0 || texture->height() <= 0) return nullptr;
-    CachedTexture& entry = textures_[texture.get()];
-    if (entry.texture && (entry.source.lock() != texture || entry.width != texture->width() ||
-                          entry.height != texture->height() || entry.format != texture->format())) {
-        // Same address but another texture, or new pixels of another size or format.
-        device_.DestroyTexture(entry.texture);
-        entry = {};
-    }
-    if (entry.texture && entry.revision == texture->revision()) return entry.texture;
-    const int w = texture->width(), h = texture->height();
-    // Larger than the device takes: shown at the largest whole fraction of its size that fits.
-    const int limit = std::max(1, device_.MaxTextureSize());
-    const int shrink = std::max((w + limit - 1) / limit, (h + limit - 1) / limit);
-    if (shrink > 1 && !entry.texture && !tooLargeWarned_) {
-        Debug::LogWarning("Renderer: texture '" + texture->name + "' (" + std::to_string(w) + " x " +
-                          std::to_string(h) + ") is larger than the device takes; drawn at 1/" +
-                          std::to_string(shrink) + " of its size");
-        tooLargeWarned_ = true;
-    }
-    if (!entry.texture) {
-        entry.texture = device_.CreateTexture(w / shrink, h / shrink, texture->format());
-        if (!entry.texture) {
-            textures_.erase(texture.get());
-            return nullptr;
-        }
-        entry.source = texture;
-        entry.width = w, entry.height = h, entry.format = texture->format();
-    }
-    if (Upload(*texture, entry, shrink) && shrink == 1 && !texture->isReadable() &&
-        device_.CanReadTextures()) {
-        texture->ReleasePixels();
-        entry.holdsPixels = true;
-    }
-    entry.revision = texture->revision();
-    return entry.texture;
-}
-
-bool Renderer::Upload(Texture2D& texture, CachedTexture& entry, int shrink) {
-    const int w = texture.width(), h = texture.height();
-    const int bpp = Texture2D::BytesPerPixel(texture.format());
-    const int pitch = w * bpp;
-    std::span<const uint8_t> raw = texture.GetRawTextureData();
-    if (!texture.hasPixels()) {
-        // Held by another renderer's device (a back end being replaced): read back from there.
-        if (!ReadPixelsOf(texture, {0, 0, w, h}, scratch_)) return false;
-        raw = scratch_;
-    }
-    if (raw.size() < static_cast<size_t>(pitch) * h) return false;
-    // Whether any texel is less than opaque, for occlusion culling.
-    entry.opaque = texture.format() == TextureFormat::RGB24;
-    if (texture.format() == TextureFormat::RGBA32) {
-        uint8_t all = 255;
-        for (size_t i = 3; i < static_cast<size_t>(pitch) * h; i += 4)
-            all &= raw[i];
-        entry.opaque = all == 255;
-    }
-    if (shrink == 1) return device_.UpdateTexture(entry.texture, raw.data(), pitch);
-    // Box-filtered: each device texel averages shrink x shrink texels.
-    const int sw = w / shrink, sh = h / shrink;
-    std::vector<uint8_t> small(static_cast<size_t>(sw) * sh * bpp);
-    for (int y = 0; y < sh; ++y)
-        for (int x = 0; x < sw; ++x)
-            for (int c = 0; c < bpp; ++c) {
-                int sum = 0;
-                for (int j = 0; j < shrink; ++j)
-                    for (int i = 0; i < shrink; ++i)
-                        sum += raw[(static_cast<size_t>(y * shrink + j) * w + x * shrink + i) * bpp + c];
-                small[(static_cast<size_t>(y) * sw + x) * bpp + c] =
-                    static_cast<uint8_t>(sum / (shrink * shrink));
-            }
-    return device_.UpdateTexture(entry.texture, small.data(), sw * bpp);
-}
-
 void Renderer::MapVertices(const DrawList& list, Vector2 offset) {
     const auto& src = list.vertices();
     mapped_.resize(src.size());
@@ -246,7 +129,7 @@ void Renderer::DrawRange(const DrawList& list, size_t begin, size_t end, int lay
             ++stats.occluded;
             continue;
         }
-        DeviceTexture* tex = cmd.texture ? TextureFor(cmd.texture) : nullptr;
+        DeviceTexture* tex = cmd.texture ? textures_.For(cmd.texture) : nullptr;
         if (cmd.texture && !tex) continue;
         SetClip(cmd, offset);
         DrawCommands(list, cmd, tex);
@@ -373,7 +256,7 @@ void Renderer::ComposeMask(const DrawList& list, const MaskLayer& mask, int x0, 
             device_.SetClip(nullptr);
             for (int i = mask.maskCommandsBegin; i < mask.maskCommandsEnd; ++i) {
                 const DrawCommand& cmd = list.commands()[i];
-                DrawCommands(list, cmd, cmd.texture ? TextureFor(cmd.texture) : nullptr);
+                DrawCommands(list, cmd, cmd.texture ? textures_.For(cmd.texture) : nullptr);
             }
             coverage.resize(static_cast<size_t>(w) * h * 4);
             device_.ReadPixels({0, 0, w, h}, coverage.data());
@@ -523,11 +406,8 @@ void Renderer::Draw(const DrawList& list, float scale, Color clear) {
         l.used = false;
     mappedOffset_ = {-1e9f, -1e9f};
     MapVertices(list, {0, 0});
-    occlusion_.Find(list, mapped_, scale_, screenW_, screenH_, [this](const Texture2D& t) {
-        const auto it = textures_.find(&t);
-        return it != textures_.end() && it->second.opaque && it->second.revision == t.revision() &&
-               it->second.source.lock().get() == &t;
-    });
+    occlusion_.Find(list, mapped_, scale_, screenW_, screenH_,
+                    [this](const Texture2D& t) { return textures_.Opaque(t); });
     const Color32 clear32 = ToColor32(clear);
     const size_t shown = UpdateStaticLayer(list, clear32);
     device_.SetClip(nullptr);
@@ -542,14 +422,7 @@ void Renderer::Draw(const DrawList& list, float scale, Color clear) {
 }
 
 void Renderer::SweepCaches() {
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.source.expired()) {
-            device_.DestroyTexture(it->second.texture);
-            it = textures_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    textures_.Sweep();
     for (auto it = layerCache_.begin(); it != layerCache_.end();) {
         if (!it->second.used) {
             device_.DestroyTexture(it->second.texture);

@@ -10,10 +10,9 @@
 // of its commands changes. Commands outside the screen or their clip, fully transparent ones and
 // ones hidden under opaque content drawn later (Occlusion) are skipped. Memory is kept from frame
 // to frame.
-//
-// Non-readable textures give their pixels to the device once uploaded (when the device can read
-// them back); ReadPixelsOf reads them from there, and a renderer going away puts them back.
+// Textures go to the device through DeviceTextures.
 #include "engine/render/Device.h"
+#include "engine/render/DeviceTextures.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Occlusion.h"
 
@@ -25,12 +24,6 @@
 #include <vector>
 
 namespace Engine::Render {
-
-// Rows [area.y, area.y + area.h) of level 0 of a texture (first row at the top), columns
-// [area.x, area.x + area.w), packed in the texture's format: from its own pixels, or read back
-// from the device of the renderer that holds them. False when neither has them or the area does
-// not lie inside the texture.
-bool ReadPixelsOf(const Texture2D& texture, const IntRect& area, std::vector<uint8_t>& pixels);
 
 class Renderer {
 public:
@@ -65,15 +58,6 @@ public:
     static void SetOcclusionCullingEnabled(bool enabled);
 
 private:
-    struct CachedTexture {
-        std::weak_ptr<Texture2D> source;
-        DeviceTexture* texture = nullptr;
-        uint64_t revision = 0;
-        int width = 0, height = 0; // of the texture when the device texture was made
-        TextureFormat format = TextureFormat::RGBA32;
-        bool holdsPixels = false; // the texture's pixels were released to the device
-        bool opaque = false;      // no texel below full alpha
-    };
     // What a run of commands drew: enough to tell exactly whether a later list draws the same.
     struct Snapshot {
         struct Command {
@@ -100,10 +84,6 @@ private:
         bool used = false;
     };
 
-    friend bool ReadPixelsOf(const Texture2D&, const IntRect&, std::vector<uint8_t>&);
-    DeviceTexture* TextureFor(const TexturePtr& texture);
-    // Uploads the texture's level 0 (downscaled by `shrink`); false when there is nothing to upload.
-    bool Upload(Texture2D& texture, CachedTexture& entry, int shrink);
     void DrawCommands(const DrawList& list, const DrawCommand& cmd, DeviceTexture* texture);
     // Draws commands [begin, end) of a layer; a command hidden by one before `hiders` is skipped.
     void DrawRange(const DrawList& list, size_t begin, size_t end, int layer, Vector2 offset, size_t hiders);
@@ -128,7 +108,7 @@ private:
     int screenW_ = 0, screenH_ = 0;
     std::vector<Vertex> mapped_;
     Vector2 mappedOffset_{-1e9f, -1e9f};
-    std::unordered_map<const Texture2D*, CachedTexture> textures_;
+    DeviceTextures textures_;
     std::unordered_map<int, CachedLayer> layerCache_;
     Occlusion occlusion_;
     int drawCalls_ = 0;
@@ -136,8 +116,7 @@ private:
     Snapshot staticContent_; // what the static layer holds
     DeviceTexture* staticLayer_ = nullptr;
     bool staticUnavailable_ = false; // the device could not make the target: frames are drawn in full
-    bool tooLargeWarned_ = false, maskFallbackWarned_ = false;
-    std::vector<uint8_t> scratch_;    // pixels read back from another renderer's device to upload
+    bool maskFallbackWarned_ = false;
     std::vector<uint8_t> maskPixels_; // a mask texture's pixels read back for composing
 };
 

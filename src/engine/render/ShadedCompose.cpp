@@ -5,7 +5,7 @@
 #endif
 #include "engine/render/ShadedCompose.h"
 
-#include "engine/render/Renderer.h"
+#include "engine/render/DeviceTextures.h"
 
 #include <algorithm>
 #include <cstring>

@@ -16,7 +16,7 @@
 namespace Engine {
 
 namespace Render {
-class Renderer;
+class DeviceTextures;
 }
 
 enum class TextureFormat { RGBA32, RGB24, Alpha8 };
@@ -67,7 +67,7 @@ public:
     static int BytesPerPixel(TextureFormat format);
 
 private:
-    friend class Render::Renderer; // hands the pixels of non-readable textures to its device and back
+    friend class Render::DeviceTextures; // hands the pixels of non-readable textures to a device and back
     void Allocate();
     // The pixels are on a device now; frees them here (non-readable textures only).
     void ReleasePixels();
