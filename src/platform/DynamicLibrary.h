@@ -4,6 +4,7 @@
 // some forty more with them). Never closed: what it hands out stays valid for the program's life.
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace Engine::Platform {
 
@@ -25,5 +26,28 @@ private:
     void* handle_ = nullptr;
     std::string error_;
 };
+
+// A table of a library's functions, declared from a list of their names:
+//   struct Table { QUILTRA_FUNCTIONS(QUILTRA_FUNCTION_MEMBER) };
+#define QUILTRA_FUNCTION_MEMBER(name) decltype(&::name) name = nullptr;
+// Inside a `fill` given to OpenTable (a library `so`, a table `table`, a bool `all`):
+#define QUILTRA_FUNCTION_FIND(name) all = all && so.Find(#name, table.name);
+
+// Opens the library and fills the table once per table type; null, with `error` set to `what`
+// and the reason, when the library or one of its functions is missing.
+template <class Table, class Fill>
+const Table* OpenTable(std::initializer_list<const char*> names, const char* what, std::string* error,
+                       Fill fill) {
+    static std::string why;
+    static const Table* opened = [&]() -> const Table* {
+        static DynamicLibrary so(names);
+        static Table table;
+        const bool all = so.loaded() && fill(so, table);
+        why = so.error();
+        return all ? &table : nullptr;
+    }();
+    if (!opened && error) *error = std::string(what) + " cannot be opened (" + why + ")";
+    return opened;
+}
 
 } // namespace Engine::Platform

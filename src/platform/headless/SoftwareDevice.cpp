@@ -1,8 +1,3 @@
-// The pixel loops vectorise and inline only at the higher optimisation level; they decide the
-// headless frame time.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC optimize("O3")
-#endif
 #include "platform/headless/SoftwareDevice.h"
 
 #include "engine/core/Log.h"

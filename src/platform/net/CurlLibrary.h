@@ -1,5 +1,7 @@
 #pragma once
 // The libcurl functions the HTTP back end calls, from libcurl opened on the first transfer.
+#include "platform/DynamicLibrary.h"
+
 #include <curl/curl.h>
 
 #include <string>
@@ -15,9 +17,7 @@ namespace Engine::Platform {
 // clang-format on
 
 struct CurlLibrary {
-#define QUILTRA_CURL_MEMBER(name) decltype(&::name) name = nullptr;
-    QUILTRA_CURL_FUNCTIONS(QUILTRA_CURL_MEMBER)
-#undef QUILTRA_CURL_MEMBER
+    QUILTRA_CURL_FUNCTIONS(QUILTRA_FUNCTION_MEMBER)
 };
 
 // Opens libcurl once (any thread); null, with `error` saying why, when it or a function is missing.

@@ -1,6 +1,8 @@
 #pragma once
 // The SDL_mixer functions the window back end's sound output calls, from SDL_mixer opened when
 // that output starts (a headless run never loads it, nor the codec libraries it brings).
+#include "platform/DynamicLibrary.h"
+
 #include <SDL_mixer.h>
 
 #include <string>
@@ -15,9 +17,7 @@ namespace Engine::Platform {
 // clang-format on
 
 struct MixerLibrary {
-#define QUILTRA_MIXER_MEMBER(name) decltype(&::name) name = nullptr;
-    QUILTRA_MIXER_FUNCTIONS(QUILTRA_MIXER_MEMBER)
-#undef QUILTRA_MIXER_MEMBER
+    QUILTRA_MIXER_FUNCTIONS(QUILTRA_FUNCTION_MEMBER)
 };
 
 // Opens SDL_mixer once; null, with `error` saying why, when it or a function is missing.
