@@ -125,6 +125,13 @@ void Renderer::DrawRange(const DrawList& list, size_t begin, size_t end, int lay
             ++stats.culled;
             continue;
         }
+        if (occlusionEnabled && hiders > 0 && !occlusionFound_) {
+            // Worked out once a frame, at the first command that could be hidden (a frame shown
+            // whole from the static layer needs none); the vertices are in screen pixels here.
+            occlusion_.Find(list, mapped_, scale_, screenW_, screenH_,
+                            [this](const Texture2D& t) { return textures_.Opaque(t); });
+            occlusionFound_ = true;
+        }
         if (occlusionEnabled && occlusion_.Hidden(index, hiders)) {
             ++stats.occluded;
             continue;
@@ -405,9 +412,7 @@ void Renderer::Draw(const DrawList& list, float scale, Color clear) {
     for (auto& [k, l] : layerCache_)
         l.used = false;
     mappedOffset_ = {-1e9f, -1e9f};
-    MapVertices(list, {0, 0});
-    occlusion_.Find(list, mapped_, scale_, screenW_, screenH_,
-                    [this](const Texture2D& t) { return textures_.Opaque(t); });
+    occlusionFound_ = false;
     const Color32 clear32 = ToColor32(clear);
     const size_t shown = UpdateStaticLayer(list, clear32);
     device_.SetClip(nullptr);

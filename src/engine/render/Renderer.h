@@ -111,6 +111,7 @@ private:
     DeviceTextures textures_;
     std::unordered_map<int, CachedLayer> layerCache_;
     Occlusion occlusion_;
+    bool occlusionFound_ = false; // occlusion_ holds this frame's list
     int drawCalls_ = 0;
     Snapshot previous_;      // the last frame, up to where a static layer could reach
     Snapshot staticContent_; // what the static layer holds

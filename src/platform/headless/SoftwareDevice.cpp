@@ -94,8 +94,12 @@ void SoftwareDevice::Clear(Color32 c) {
         std::memset(p, c.r, n * 4);
         return;
     }
-    for (size_t i = 0; i < n; ++i, p += 4)
-        p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+    // The first row pixel by pixel, every other row copied from it.
+    const size_t row = static_cast<size_t>(target_->w) * 4;
+    for (size_t i = 0; i < row; i += 4)
+        p[i] = c.r, p[i + 1] = c.g, p[i + 2] = c.b, p[i + 3] = c.a;
+    for (size_t offset = row; offset < n * 4; offset += row)
+        std::memcpy(p + offset, p, row);
 }
 
 void SoftwareDevice::SetClip(const IntRect* clip) {
