@@ -8,6 +8,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Renderer.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Widgets.h"
@@ -30,6 +31,10 @@ void ListEngineState() {
     });
     ProcessState::Add("Engine: quit request", [] { Application::ResetQuit(); });
     ProcessState::Add("Engine: CPU time of the first drawn frame", [] { Loop::ForgetFirstFrame(); });
+    ProcessState::Add("Engine: renderer switches (static layer, occlusion culling)", [] {
+        Render::Renderer::SetStaticLayerEnabled(true);
+        Render::Renderer::SetOcclusionCullingEnabled(true);
+    });
     ProcessState::Add("Engine: clock (system time)", [] { Clock::UseSystemClock(); });
     // Unsaved values are dropped; the next read loads the writable folder's file.
     ProcessState::Add("Engine: stored preferences", [] { PlayerPrefs::Reload(); });

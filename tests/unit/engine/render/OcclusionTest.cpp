@@ -45,11 +45,6 @@ protected:
         UiTest::SetUp();
         Loop::SetBackend(Platform::CreateHeadless(270, 480));
     }
-    void TearDown() override {
-        Renderer::SetOcclusionCullingEnabled(true);
-        Renderer::SetStaticLayerEnabled(true);
-        UiTest::TearDown();
-    }
 };
 
 TEST_P(Occlusion, SkipsOnlyWhatIsTrulyCovered) {
@@ -84,7 +79,7 @@ TEST_P(Occlusion, SkipsOnlyWhatIsTrulyCovered) {
     if (c.panel == Panel::RoundedCorners)
         panel->sprite = Sprite::Create(Picture(TextureFormat::RGBA32, true));
 
-    Frames(2); // textures are on the device, so whether they are opaque is known
+    Frames(2);                  // textures are on the device, so whether they are opaque is known
     const auto cached = Shot(); // through the static layer, which skips hidden content as well
     Renderer::SetStaticLayerEnabled(false);
     const auto culled = Shot();
