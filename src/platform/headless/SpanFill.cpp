@@ -198,7 +198,7 @@ void SpanFiller::Fill(Surface& dst, const Surface* tex, const Span& s, Color32 c
     const int n = s.area.w;
     if (tex) {
         // Every row samples the same columns: work their taps out once. A tap's second column is
-        // always its right neighbour; at the clamped edges its weight is zero.
+        // always its right neighbour; at the clamped edges one of the two weighs nothing.
         unit_ = std::abs(s.dfx - 0x10000) <= 1 && std::abs(s.dfy - 0x10000) <= 1;
         taps_.resize(static_cast<size_t>(n));
         weights_.resize(static_cast<size_t>(n));
