@@ -1,12 +1,12 @@
 // What the headless back end draws: colours where graphics are, textures changed at run time,
 // masks, text in several scripts, and templates naming missing fonts and sprites.
-#include "support/RenderTestSupport.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/Masks.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "support/LogCapture.h"
+#include "support/RenderTestSupport.h"
 #include "support/UiFixture.h"
 
 using namespace Engine;
