@@ -12,6 +12,7 @@
 #include "ui/popups/PopupsManager.h"
 #include "ui/popups/achievements/RegisterAchievementsPopup.h"
 #include "ui/popups/events/RegisterEventPopups.h"
+#include "ui/popups/levelfailed/LevelFailedPopup.h"
 #include "ui/popups/results/BonusPuzzlePopup.h"
 #include "ui/popups/results/ResultPopupsTour.h"
 #include "ui/popups/results/TakedPicturePopup.h"
@@ -19,6 +20,11 @@
 #include "ui/popups/start/StartPopupTour.h"
 #include "ui/popups/start/StartPuzzlePopup.h"
 #include "ui/popups/tournaments/RegisterTournamentPopups.h"
+#include "ui/screens/gameplay/GameplayScreen.h"
+#include "ui/screens/gameplay/GameplayScreenCommands.h"
+#include "ui/screens/gameplay/GameplayTourStops.h"
+#include "ui/screens/loading/GameLoaderAnimator.h"
+#include "ui/screens/loading/LoadingScreen.h"
 #include "ui/screens/packs/PuzzlesPacksScreenFlags.h"
 #include "ui/tour/TourScreen.h"
 #include "ui/tour/UiTourStops.h"
@@ -44,6 +50,10 @@ void RegisterUi() {
     Add<UI::Widgets::Preloader>("Preloader");
     Add<UI::Widgets::ButtonFeel>("ButtonFeel");
     Add<UI::Widgets::Spinner>("Spinner");
+    Add<UI::Screens::GameplayScreen>("GameplayScreen");
+    Add<UI::Screens::LoadingScreen>("LoadingScreen");
+    Add<UI::Screens::GameLoaderAnimator>("GameLoaderAnimator");
+    Add<UI::Popups::LevelFailedPopup>("LevelFailedPopup");
     Add<UI::Widgets::PuzzleItemPreviewSetter>("PuzzleItemPreviewSetter");
     Add<UI::Widgets::FlyingCurrency>("FlyingCurrency");
     Add<UI::ListItems::TournamentsPlayerListItem>("TournamentsPlayerListItem");
@@ -58,6 +68,12 @@ void RegisterUi() {
                                      "Popups", "TopLayer", "Overlay"});
     Engine::ProcessState::Add("PuzzlesPacksScreen tab, scroll positions and return flags",
                               [] { UI::Screens::PuzzlesPacksScreenFlags::Reset(); });
+    Engine::ProcessState::Add("GameplayScreen.IsTutor, IsFirstHintUse and the fixed level",
+                              [] { UI::Screens::GameplayScreen::ResetClassState(); });
+    Engine::ProcessState::Add("LoadingScreen.NextLevel",
+                              [] { UI::Screens::LoadingScreen::NextLevel = true; });
+    UI::Screens::RegisterGameplayScreenCommands();
+    UI::Screens::RegisterGameplayTourStops();
     UI::RegisterHarnessCommands();
     UI::RegisterPopupDataCommands();
     UI::RegisterUiTourStops();

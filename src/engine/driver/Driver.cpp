@@ -174,6 +174,24 @@ void RegisterBuiltins() {
             return Outcome::Wait();
         };
     };
+    // The application paused and resumed as a window's minimise and restore report it (a phone's
+    // home button and return); answered once the frame that delivers the reports has run.
+    auto lifecycle = [](std::vector<std::pair<bool, bool>> reports) -> CommandFactory {
+        // Each report: (a pause report, else a focus report; its value).
+        return [reports](const json&) {
+            return [reports](const json&, int frame) {
+                if (frame > 0)
+                    return Outcome::Done({{"paused", Application::isPaused()},
+                                          {"focused", Application::isFocused()},
+                                          {"frame", Time::frameCount()}});
+                for (const auto& [pause, value] : reports)
+                    pause ? Application::ReportPause(value) : Application::ReportFocus(value);
+                return Outcome::Wait();
+            };
+        };
+    };
+    c["pause"] = lifecycle({{false, false}, {true, true}});
+    c["resume"] = lifecycle({{true, false}, {false, true}});
     c["clock"] = [](const json& req) {
         const std::optional<std::string> tz =
             req.contains("tz") ? std::optional(TextArgument(req, "tz")) : std::nullopt;

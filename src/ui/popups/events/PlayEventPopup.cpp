@@ -14,7 +14,7 @@
 #include "services/analytics/AnalyticsUtil.h"
 #include "ui/navigation/ScreenNavigationManager.h"
 #include "ui/popups/PopupsManager.h"
-// NEXTLEVEL-PENDING #include "ui/screens/loading/LoadingScreen.h"
+#include "ui/screens/loading/LoadingScreen.h"
 #include "ui/screens/packs/PuzzlesPacksScreenFlags.h"
 
 #include <cctype>
@@ -112,7 +112,7 @@ void PlayEventPopup::OnPlayClick() {
         noConnection->Show();
         return;
     }
-    // NEXTLEVEL-PENDING Screens::LoadingScreen::NextLevel = false;
+    Screens::LoadingScreen::NextLevel = false;
     if (popups)
         popups->RemovePopup(MainFlags::IsIPad ? PopupTypes::EventTabletPopup : PopupTypes::EventPopup);
     Close();
