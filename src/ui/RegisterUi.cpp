@@ -3,6 +3,7 @@
 #include "engine/core/ProcessState.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/SortingLayer.h"
+#include "ui/cells/PuzzleListItem.h"
 #include "ui/harness/HarnessCommands.h"
 #include "ui/harness/PopupDataCommands.h"
 #include "ui/navigation/ScreenNavigationManager.h"
@@ -25,11 +26,14 @@
 #include "ui/screens/gameplay/GameplayTourStops.h"
 #include "ui/screens/loading/GameLoaderAnimator.h"
 #include "ui/screens/loading/LoadingScreen.h"
+#include "ui/screens/packs/PacksTourStops.h"
+#include "ui/screens/packs/PuzzlesPacksScreen.h"
 #include "ui/screens/packs/PuzzlesPacksScreenFlags.h"
 #include "ui/tour/TourScreen.h"
 #include "ui/tour/UiTourStops.h"
 #include "ui/widgets/ButtonFeel.h"
 #include "ui/widgets/Preloader.h"
+#include "ui/widgets/Pulse.h"
 #include "ui/widgets/Spinner.h"
 #include "ui/widgets/coins/FlyingCurrency.h"
 #include "ui/widgets/images/PuzzleItemPreviewSetter.h"
@@ -55,6 +59,11 @@ void RegisterUi() {
     Add<UI::Screens::GameLoaderAnimator>("GameLoaderAnimator");
     Add<UI::Popups::LevelFailedPopup>("LevelFailedPopup");
     Add<UI::Widgets::PuzzleItemPreviewSetter>("PuzzleItemPreviewSetter");
+    Add<UI::Widgets::Pulse>("Pulse");
+    Add<UI::ListItems::PuzzleListItem>("PuzzleListItem");
+    Add<UI::Screens::PuzzlesPacksScreen>("PuzzlesPacksScreen");
+    Add<UI::Screens::EventBannerListItem>("EventBannerListItem");
+    Add<UI::Screens::TournamentsBannerListItem>("TournamentsBannerListItem");
     Add<UI::Widgets::FlyingCurrency>("FlyingCurrency");
     Add<UI::ListItems::TournamentsPlayerListItem>("TournamentsPlayerListItem");
     Add<UI::Popups::StartPuzzlePopup>("StartPuzzlePopup");
@@ -68,6 +77,8 @@ void RegisterUi() {
                                      "Popups", "TopLayer", "Overlay"});
     Engine::ProcessState::Add("PuzzlesPacksScreen tab, scroll positions and return flags",
                               [] { UI::Screens::PuzzlesPacksScreenFlags::Reset(); });
+    Engine::ProcessState::Add("PuzzleListItem events, stagger and failure counters",
+                              [] { UI::ListItems::PuzzleListItem::ResetClassState(); });
     Engine::ProcessState::Add("GameplayScreen.IsTutor, IsFirstHintUse and the fixed level",
                               [] { UI::Screens::GameplayScreen::ResetClassState(); });
     Engine::ProcessState::Add("LoadingScreen.NextLevel",
@@ -82,6 +93,7 @@ void RegisterUi() {
     UI::Popups::RegisterEventPopups();
     UI::Popups::RegisterStartPopupTour();
     UI::Popups::RegisterResultPopupsTour();
+    UI::Screens::RegisterPacksTourStops();
 }
 
 } // namespace Kestrim::Pazzim
