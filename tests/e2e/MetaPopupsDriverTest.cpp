@@ -1,7 +1,6 @@
 // The achievements, tournament and event popups in the running game, started as a player starts
-// it, through the driver: each opened by its real requester where one exists (the top bar's
-// buttons; the event carousel comes with the packs screen, so the event popup is requested as the
-// carousel requests it), every payout arriving once however often its button is tapped, and what
+// it, through the driver: each opened by its real requester (the top bar's buttons, the packs
+// screen's event banner), every payout arriving once however often its button is tapped, and what
 // was paid still there after a restart.
 #include "support/DriverScript.h"
 #include "support/TempFolder.h"
@@ -119,7 +118,12 @@ TEST(MetaPopupsDriver, AnEventPuzzleIsPlayedAndTheRewardClaimedOnce) {
     const std::string open = R"({"id":1,"cmd":"clock","set":"2027-03-10T12:00:00"}
 {"id":2,"cmd":"step","frames":240}
 {"id":3,"cmd":"ui_goto","state":"LevelsPacksScreenState"}
-{"id":4,"cmd":"ui_popup","type":"EventPopup"}
+{"id":40,"cmd":"step","frames":60}
+{"id":4,"cmd":"tap","at":"//LevelsPacksScreenState/TabBar/Tabs/CatalogTab"}
+{"id":41,"cmd":"wait_for","locator":"//Carousel/Pages/EventBanner/Card","state":"active","frames":120}
+{"id":42,"cmd":"step","frames":30}
+{"id":43,"cmd":"tap","at":"//Carousel/Pages/EventBanner/Card"}
+{"id":44,"cmd":"wait_for","locator":"//EventPopup","state":"active","frames":120}
 {"id":5,"cmd":"step","frames":30}
 {"id":6,"cmd":"find","locator":"//EventPopup/Panel/Progress/Label"}
 )";
