@@ -142,9 +142,10 @@ std::optional<CoinFlows::TournamentReward> CoinFlows::PendingTournamentReward() 
     auto member = [&note](const char* name) {
         return note.is_object() && note.contains(name) ? note[name] : nlohmann::ordered_json();
     };
-    if (!member("kind").is_string() || !member("amount").is_number_integer() || !member("place").is_number_integer() ||
-        !member("league").is_string()) {
-        Engine::Debug::LogError("CoinFlows: the kept tournament reward \"" + text + "\" is unreadable; dropped");
+    if (!member("kind").is_string() || !member("amount").is_number_integer() ||
+        !member("place").is_number_integer() || !member("league").is_string()) {
+        Engine::Debug::LogError("CoinFlows: the kept tournament reward \"" + text +
+                                "\" is unreadable; dropped");
         return std::nullopt;
     }
     return TournamentReward{member("kind").get<std::string>(), std::max(0, member("amount").get<int>()),
@@ -162,8 +163,8 @@ std::optional<CoinFlows::TournamentReward> CoinFlows::TakeTournamentReward(IUser
         if (reward->kind == "coins")
             Change(user, reward->amount, "tournament_reward", reward->place);
         else if (reward->kind == "hints")
-            user.SetHintPuzzlesCount(static_cast<int>(
-                std::min<int64_t>(std::numeric_limits<int>::max(), int64_t{user.HintPuzzlesCount()} + reward->amount)));
+            user.SetHintPuzzlesCount(static_cast<int>(std::min<int64_t>(
+                std::numeric_limits<int>::max(), int64_t{user.HintPuzzlesCount()} + reward->amount)));
     }
     PlayerPrefs::Save();
     return reward;

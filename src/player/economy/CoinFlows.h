@@ -60,7 +60,8 @@ public:
     };
     static constexpr const char* PendingTournamentRewardKey = "PendingTournamentReward";
     static void KeepTournamentReward(const TournamentReward& reward);
-    static std::optional<TournamentReward> PendingTournamentReward(); // none when none is kept (or unreadable)
+    static std::optional<TournamentReward>
+    PendingTournamentReward(); // none when none is kept (or unreadable)
     static std::optional<TournamentReward> TakeTournamentReward(IUserModel& user); // the one it applied
 
     // Hints: a hint puzzle when the player has one; else an advert while the first hint must be

@@ -102,7 +102,8 @@ void AchievementListItem::FadeOutAndHide(const Engine::Ref<CanvasGroup>& group,
     });
 }
 
-void AchievementListItem::FadeIn(const Engine::Ref<CanvasGroup>& group, const Engine::Ref<Engine::GameObject>& object) {
+void AchievementListItem::FadeIn(const Engine::Ref<CanvasGroup>& group,
+                                 const Engine::Ref<Engine::GameObject>& object) {
     SetShown(object, true);
     if (CanvasGroup* g = group.get()) {
         g->alpha = 0;
@@ -133,11 +134,12 @@ void AchievementListItem::AnimateCollected(int grade) {
         if (Engine::UI::Image* image = cup.get()) {
             Engine::Ref<Engine::UI::Image> cupRef(image);
             const Engine::SpritePtr next = CupFor(grade + 1);
-            Engine::Tweens::DOScale(image->gameObject(), CupGrowScale, HalfSeconds).OnComplete([cupRef, next] {
-                if (!cupRef) return;
-                cupRef->sprite = next;
-                Engine::Tweens::DOScale(cupRef->gameObject(), 1.f, HalfSeconds);
-            });
+            Engine::Tweens::DOScale(image->gameObject(), CupGrowScale, HalfSeconds)
+                .OnComplete([cupRef, next] {
+                    if (!cupRef) return;
+                    cupRef->sprite = next;
+                    Engine::Tweens::DOScale(cupRef->gameObject(), 1.f, HalfSeconds);
+                });
         }
     } else {
         if (background) Engine::UI::DOFade(background, 0, FadeSeconds);

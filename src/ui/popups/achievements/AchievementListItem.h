@@ -56,8 +56,10 @@ protected:
     void Start() override { UpdateView(); }
 
 private:
-    void FadeOutAndHide(const Engine::Ref<Engine::UI::CanvasGroup>& group, const Engine::Ref<Engine::GameObject>& object);
-    void FadeIn(const Engine::Ref<Engine::UI::CanvasGroup>& group, const Engine::Ref<Engine::GameObject>& object);
+    void FadeOutAndHide(const Engine::Ref<Engine::UI::CanvasGroup>& group,
+                        const Engine::Ref<Engine::GameObject>& object);
+    void FadeIn(const Engine::Ref<Engine::UI::CanvasGroup>& group,
+                const Engine::Ref<Engine::GameObject>& object);
     void ResetFades() const;
 
     ModelPtr model;

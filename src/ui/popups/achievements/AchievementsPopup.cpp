@@ -52,11 +52,13 @@ template <class Row, class Model>
 void BuildRows(Engine::GameObject* container, std::vector<std::shared_ptr<Model>> models,
                std::vector<Engine::Ref<Row>>& rows) {
     if (!container) return;
-    std::stable_sort(models.begin(), models.end(), [](const auto& a, const auto& b) { return Key(*a) > Key(*b); });
+    std::stable_sort(models.begin(), models.end(),
+                     [](const auto& a, const auto& b) { return Key(*a) > Key(*b); });
     const char* path = MainFlags::IsIPad ? Row::TabletTemplate : Row::PhoneTemplate;
     const Engine::TemplatePtr prefab = models.empty() ? nullptr : Engine::Resources::LoadTemplate(path);
     if (!models.empty() && !prefab) {
-        Engine::Debug::LogError(std::string("AchievementsPopup: the row template ") + path + " cannot be loaded");
+        Engine::Debug::LogError(std::string("AchievementsPopup: the row template ") + path +
+                                " cannot be loaded");
         return;
     }
     for (size_t i = 0; i < models.size(); ++i) {
@@ -89,8 +91,9 @@ void AchievementsPopup::InternalShow() {
     BuildAchievementsList();
     timerSecondCounter = 0;
     RefreshTimer();
-    AnalyticsUtil::SendEvent(AnalyticsEvent::EventAMOpenTab, {{AnalyticsEvent::ParameterTabId, "achievements"},
-                                                              {AnalyticsEvent::ParameterPrevTab, AnalyticsUtil::PrevTab}});
+    AnalyticsUtil::SendEvent(AnalyticsEvent::EventAMOpenTab,
+                             {{AnalyticsEvent::ParameterTabId, "achievements"},
+                              {AnalyticsEvent::ParameterPrevTab, AnalyticsUtil::PrevTab}});
     AnalyticsUtil::PrevTab = "achievements";
 }
 
@@ -121,11 +124,13 @@ void AchievementsPopup::BuildQuestsList() {
     };
 }
 
-void AchievementsPopup::OnAchievementSelected(const AchievementListItem::ModelPtr& model, AchievementListItem* row) {
+void AchievementsPopup::OnAchievementSelected(const AchievementListItem::ModelPtr& model,
+                                              AchievementListItem* row) {
     if (!model || model->grades.empty()) return;
     const int grade = std::min(model->currentGrade, static_cast<int>(model->grades.size()) - 1);
     const Models::AchievementGrade claimed = model->grades[static_cast<size_t>(std::max(0, grade))];
-    if (model->progress < claimed.required || model->currentGrade >= static_cast<int>(model->grades.size())) return;
+    if (model->progress < claimed.required || model->currentGrade >= static_cast<int>(model->grades.size()))
+        return;
     const std::string key = ClaimKey("achievement", model->ID());
     if (!ClaimsInFlight.insert(key).second) return; // its coins are already on their way
     PlayClick();
@@ -169,7 +174,8 @@ void AchievementsPopup::OnBrowseSelected(int categoryId) {
 
 void AchievementsPopup::SetQuestLayoutEnabled(bool enabled) const {
     if (Engine::GameObject* list = tileQuestsList.get())
-        if (auto* layout = list->GetComponent<Engine::UI::HorizontalLayoutGroup>()) layout->SetEnabled(enabled);
+        if (auto* layout = list->GetComponent<Engine::UI::HorizontalLayoutGroup>())
+            layout->SetEnabled(enabled);
 }
 
 void AchievementsPopup::RefreshTimer() {

@@ -20,7 +20,8 @@ std::string GoalText(const std::string& key, int required) {
 void RowProgress::Show(int progress, int required) const {
     if (Engine::UI::Text* text = label.get())
         text->SetText(std::to_string(progress) + "/" + std::to_string(required));
-    SetBar(required > 0 ? static_cast<float>(std::min(progress, required)) / static_cast<float>(required) : 1.f);
+    SetBar(required > 0 ? static_cast<float>(std::min(progress, required)) / static_cast<float>(required)
+                        : 1.f);
 }
 
 void RowProgress::SetBar(float amount) const {

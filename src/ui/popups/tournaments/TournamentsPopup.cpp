@@ -55,14 +55,16 @@ void TournamentsPopup::InternalShow() {
     closed = false;
     currentUserId = Engine::PlayerPrefs::GetString(TournamentsManager::TournamentsUIDKey, "");
     BuildRows();
-    AnalyticsUtil::SendEvent(AnalyticsEvent::EventShowInterface, {{AnalyticsEvent::ParameterInterface, "tournaments"}});
+    AnalyticsUtil::SendEvent(AnalyticsEvent::EventShowInterface,
+                             {{AnalyticsEvent::ParameterInterface, "tournaments"}});
     AnalyticsUtil::SendEvent(AnalyticsEvent::EventShowTournaments);
     CentreCurrentUser();
     for (const auto* pinned : {&currentUserUp, &currentUserDown})
         if (TournamentsPlayerListItem* row = pinned->get()) row->gameObject()->SetActive(false);
     Invoke("UpdateData", UpdateDelaySeconds, [this] { UpdateData(); });
-    AnalyticsUtil::SendEvent(AnalyticsEvent::EventAMOpenTab, {{AnalyticsEvent::ParameterTabId, "tournaments"},
-                                                              {AnalyticsEvent::ParameterPrevTab, AnalyticsUtil::PrevTab}});
+    AnalyticsUtil::SendEvent(AnalyticsEvent::EventAMOpenTab,
+                             {{AnalyticsEvent::ParameterTabId, "tournaments"},
+                              {AnalyticsEvent::ParameterPrevTab, AnalyticsUtil::PrevTab}});
     AnalyticsUtil::PrevTab = "tournaments";
     timerSecondCounter = 0;
 }
@@ -99,13 +101,15 @@ void TournamentsPopup::BuildRows() {
     }
     // The pinned copies show the player as the standings now have them.
     for (const auto* pinned : {&currentUserUp, &currentUserDown})
-        if (TournamentsPlayerListItem* row = pinned->get()) row->SetModel(manager->GetCurrentUser(), manager->GetPosition());
+        if (TournamentsPlayerListItem* row = pinned->get())
+            row->SetModel(manager->GetCurrentUser(), manager->GetPosition());
     Engine::Resources::UnloadUnusedAssets();
 }
 
 void TournamentsPopup::AddDivider(bool up, Engine::GameObject* container) {
-    auto* divider = MakeRow<TournamentsLeagueChangeListItem>(TournamentsLeagueChangeListItem::PhoneTemplate,
-                                                             TournamentsLeagueChangeListItem::TabletTemplate, container);
+    auto* divider =
+        MakeRow<TournamentsLeagueChangeListItem>(TournamentsLeagueChangeListItem::PhoneTemplate,
+                                                 TournamentsLeagueChangeListItem::TabletTemplate, container);
     if (!divider) return;
     divider->gameObject()->SetName("League");
     divider->SetUp(up);
@@ -185,7 +189,8 @@ void TournamentsPopup::Update() {
     if (timerSecondCounter <= 0) {
         timerSecondCounter = timerSecond;
         if (auto* plate = league.get())
-            if (const auto* manager = TournamentsManager::instance()) plate->SetTime(manager->GetTimeString());
+            if (const auto* manager = TournamentsManager::instance())
+                plate->SetTime(manager->GetTimeString());
     }
     UpdatePinnedRows();
 }
