@@ -4,6 +4,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Input.h"
 #include "engine/core/ProcessState.h"
+#include "engine/core/QualitySettings.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -37,6 +38,10 @@ void ListEngineState() {
         Render::Renderer::SetStaticLayerEnabled(true);
         Render::Renderer::SetOcclusionCullingEnabled(true);
     });
+    ProcessState::Add("Engine: pause and focus (running, focused, nothing queued)",
+                      [] { Application::ResetLifecycle(); });
+    ProcessState::Add("Engine: frame-rate settings and background-loading priority",
+                      [] { QualitySettings::Reset(); });
     ProcessState::Add("Engine: clock (system time)", [] { Clock::UseSystemClock(); });
     ProcessState::Add("Engine: device profile (the desktop defaults)",
                       [] { Device::Profile() = DeviceProfile{}; });

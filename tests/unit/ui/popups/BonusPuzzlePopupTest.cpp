@@ -64,8 +64,10 @@ protected:
                                    p->SetCloseCallback([this] { answers.push_back("close"); });
                                    p->Show();
                                });
-        Frames(40); // the archive over frames, then the appear animation
+        for (int i = 0; i < 600 && !popup; ++i) // the archive opens over frames
+            Frames(1);
         ASSERT_NE(popup, nullptr);
+        Frames(30); // the appear animation
     }
     void TapAdvert() {
         Tap(Engine::Vector2(popup->AdButton->transform().position()));

@@ -70,6 +70,12 @@ protected:
         return shown;
     }
     bool IsOpen(PopupTypes type) const { return stage.popups->IsPopupAdded(type); }
+    // Pictures and masks are read and decoded off the main thread: frames until `done`, at most 10 s.
+    static bool FramesUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 600 && !done(); ++i)
+            Frames(1);
+        return done();
+    }
 };
 
 TEST_F(StartPopup, OffersTheLowestDifficultyNotYetCompleted) {
@@ -186,16 +192,15 @@ TEST_F(StartPopup, ThePictureIsMaskedWithTheChosenLayoutAndLetGoWhenItCloses) {
     const PuzzlePtr puzzle = MainPuzzle(4);
     StartPuzzlePopup* popup = Open(puzzle);
     ASSERT_NE(popup, nullptr);
-    Frames(20);
-    ASSERT_NE(popup->MaskTexture(), nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return popup->MaskTexture() && popup->previewImage->IsImageSet(); }));
     Engine::UI::Image* picture = popup->previewImage->GetImage();
     EXPECT_EQ(picture->material, popup->startMaskMaterial);
     EXPECT_EQ(popup->startMaskMaterial->GetTexture("_MaskTex"), popup->MaskTexture());
     EXPECT_TRUE(popup->previewImage->IsImageSet());
     const Engine::TexturePtr easy = popup->MaskTexture();
     popup->OnDiffClick(2);
-    Frames(20);
-    EXPECT_NE(popup->MaskTexture(), easy) << puzzle->difficulties[2] << " has a layout of its own";
+    ASSERT_TRUE(FramesUntil([&] { return popup->MaskTexture() != easy; }));
+    EXPECT_NE(popup->MaskTexture(), nullptr) << puzzle->difficulties[2] << " has a layout of its own";
     const Engine::MaterialPtr material = popup->startMaskMaterial;
     popup->CancelAndClose();
     Frames(1);
@@ -209,7 +214,8 @@ TEST_F(StartPopup, WithoutTheMasksOrThePictureThePopupStillWorks) {
     Kestrim::Pazzim::Support::UrlGenerator::SetBaseUrl(folder.Path()); // no pictures there
     StartPuzzlePopup* popup = Open(MainPuzzle(1));
     ASSERT_NE(popup, nullptr);
-    Frames(30);
+    Frames(2); // the preview is asked for 0.005 s after opening
+    ASSERT_TRUE(FramesUntil([&] { return popup->previewImage->GetState() == "Sleeping"; })) << "it failed";
     EXPECT_EQ(popup->MaskTexture(), nullptr);
     EXPECT_FALSE(popup->previewImage->IsImageSet());
     EXPECT_TRUE(popup->previewImage->LoaderBg()->gameObject()->activeSelf()) << "the overlay stays as it is";
