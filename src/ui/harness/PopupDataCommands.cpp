@@ -1,7 +1,9 @@
 #include "ui/harness/PopupDataCommands.h"
 
+#include "common/Constants.h"
 #include "engine/core/ProcessState.h"
 #include "engine/driver/DriverRequest.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "ui/harness/HarnessCommands.h"
 #include "ui/harness/HarnessContent.h"
 #include "ui/popups/PopupsManager.h"
@@ -71,6 +73,12 @@ Engine::Driver::Command Open(const json& request) {
     const auto data = DataArgument(request);
     const int frames =
         Engine::Driver::IntArgument(request, "frames", kDefaultFrames, 0, Engine::Driver::kMaxFrames);
+    // The win's bookkeeping before the picture popup opens: the reward kept until it is paid.
+    const int kept = Engine::Driver::IntArgument(request, "lastReward", -1, 0, 1000000000);
+    if (kept >= 0) {
+        Engine::PlayerPrefs::SetInt(Constants::LastReward, kept);
+        Engine::PlayerPrefs::Save();
+    }
     Core::Managers::PuzzlesManager::PuzzlePtr puzzle;
     if (request.contains("puzzle")) {
         const std::string uid = Engine::Driver::TextArgument(request, "puzzle");

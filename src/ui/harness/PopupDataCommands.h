@@ -4,7 +4,8 @@
 //   {"cmd":"popup_open","type":"TakedPicturePopup","puzzle":"pp0p1","data":{"win_regular":40,"animate":true}}
 //       requests the type as its requesters do, sets the catalog puzzle of that uid as its model and
 //       each data member (numbers, texts and flags), sets answer callbacks, shows it, and answers
-//       with the UI state once it is open
+//       with the UI state once it is open; "lastReward": n first stores the reward a win keeps for
+//       the picture popup to pay ("LastReward")
 //   {"cmd":"popup_data","type":"TakedPicturePopup","data":{"animate_take":40}}   on the open popup
 //   {"cmd":"popup_answers"}   the answers recorded so far, oldest first: "accept:<type>", "reject:...",
 //       "cancel:...", "close:...", "custom:<type>:<action>"

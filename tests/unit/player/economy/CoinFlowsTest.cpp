@@ -125,32 +125,20 @@ TEST_F(CoinFlowsTest, LevelRewardIsCreditedOnceInTheSameWriteThatEmptiesIt) {
     EXPECT_EQ(SoftCurrencyReports(), 1u);
 }
 
-TEST_F(CoinFlowsTest, ThePicturePopupsPayoutLeavesTheRewardPendingOrPaidNeverBoth) {
-    for (const bool tripled : {false, true}) {
-        SCOPED_TRACE(tripled ? "tripled" : "taken");
-        user.SetCoins(100);
-        analytics.Clear();
-        CoinFlows::KeepLevelReward(0); // 40, written at once
-        Restart();                     // a kill while the coins fly: still pending, nothing paid
-        EXPECT_EQ(CoinFlows::PendingReward(), 40);
-        EXPECT_EQ(user.Coins(), 100);
-        const int balance =
-            tripled ? CoinFlows::PayTripledReward(user, 120, "pp0p2") : CoinFlows::PayTakenReward(user, 40);
-        Restart(); // a kill right after: paid, and nothing left to pay at the next start
-        EXPECT_EQ(user.Coins(), balance);
-        EXPECT_EQ(balance, tripled ? 220 : 140);
-        EXPECT_EQ(CoinFlows::PendingReward(), 0);
-        EXPECT_EQ(CoinFlows::TakePendingRewardAtStart(user), 0);
-        if (tripled) {
-            ASSERT_EQ(SoftCurrencyReports(), 1u);
-            const auto report = analytics.Last("soft_currency");
-            EXPECT_EQ(report["category"], "puzzle_complete_ad_watch");
-            EXPECT_EQ(report["item_id"], "pp0p2");
-            EXPECT_EQ(report["value"], "40") << "the kept amount, as it was before the payout";
-        } else {
-            EXPECT_EQ(SoftCurrencyReports(), 0u);
-        }
-    }
+TEST_F(CoinFlowsTest, ATakenRewardIsPendingOrPaidAcrossAKillNeverBoth) {
+    user.SetCoins(100);
+    CoinFlows::KeepLevelReward(0); // 40, written at once
+    Restart();                     // a kill while the coins fly: still pending, nothing paid
+    EXPECT_EQ(CoinFlows::PendingReward(), 40);
+    EXPECT_EQ(user.Coins(), 100);
+    EXPECT_EQ(CoinFlows::PayTakenReward(user), 40);
+    Restart(); // a kill right after: paid, and nothing left to pay at the next start
+    EXPECT_EQ(user.Coins(), 140);
+    EXPECT_EQ(CoinFlows::PendingReward(), 0);
+    EXPECT_EQ(CoinFlows::TakePendingRewardAtStart(user), 0);
+    EXPECT_EQ(CoinFlows::PayTakenReward(user), 0) << "once";
+    EXPECT_EQ(user.Coins(), 140);
+    EXPECT_EQ(SoftCurrencyReports(), 0u) << "a taken reward sends no report of its own";
 }
 
 TEST_F(CoinFlowsTest, HintPaymentRule) {

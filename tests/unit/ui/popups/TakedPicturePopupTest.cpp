@@ -80,6 +80,18 @@ TEST_F(PicturePopup, TakeFliesTheCoinsAndCreditsThemOnceTheyHaveLanded) {
     EXPECT_EQ(answers.size(), 1u);
 }
 
+TEST_F(PicturePopup, AGivenRewardIsNeverPaidTwice) {
+    // Paid already (the bonus offer's accept credits the kept reward itself): the flight pays nothing.
+    user.SetCoins(100);
+    TakedPicturePopup* popup = Open(40);
+    ASSERT_NE(popup, nullptr);
+    PlayerPrefs::SetInt(Constants::LastReward, 0);
+    popup->SetData("animate_take", 40);
+    Frames(80);
+    EXPECT_EQ(user.Coins(), 100);
+    EXPECT_EQ(answers, std::vector<std::string>{"animate_take"}) << "the flow still goes on";
+}
+
 TEST_F(PicturePopup, TripleShowsAndCreditsThreeTimesTheRewardAndUnblocksTheWayOn) {
     user.SetCoins(10);
     TakedPicturePopup* popup = Open(50);
