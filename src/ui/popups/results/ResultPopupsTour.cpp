@@ -77,6 +77,7 @@ void StartTourTournament(bool running) {
     if (!running) {
         tournaments->ClearTournaments();
         Engine::PlayerPrefs::DeleteKey(TournamentsManager::TournamentsUIDKey);
+        Engine::PlayerPrefs::Save();
         return;
     }
     Engine::PlayerPrefs::SetString(TournamentsManager::TournamentsUIDKey, TourPlayer);
