@@ -102,11 +102,7 @@ Engine::Driver::Command Data(const json& request) {
     const PopupTypes type = TypeArgument(request);
     const auto data = DataArgument(request);
     return [type, data](const json&, int) {
-        const PopupsManager* popups = PopupsManager::instance();
-        BasePopup* popup = nullptr;
-        if (popups && popups->IsPopupAdded(type))
-            for (BasePopup* live : popups->CachedPopups())
-                if (live->popupType == type) popup = live;
+        BasePopup* popup = OpenPopupOfType(type);
         if (!popup) return Outcome::Fail("notFound", std::string("no ") + ToString(type) + " is open");
         for (const auto& [key, value] : data)
             popup->SetData(key, value);
@@ -122,6 +118,14 @@ void OpenConfiguredPopup(PopupTypes type, Core::Managers::PuzzlesManager::Puzzle
         popups->AddPopup(type, [puzzle, data](BasePopup* popup) { Configure(popup, puzzle, data); });
     else if (BasePopup* popup = popups->AddPopup(type))
         Configure(popup, puzzle, data);
+}
+
+BasePopup* OpenPopupOfType(PopupTypes type) {
+    const PopupsManager* popups = PopupsManager::instance();
+    if (!popups || !popups->IsPopupAdded(type)) return nullptr;
+    for (BasePopup* popup : popups->CachedPopups())
+        if (popup->popupType == type) return popup;
+    return nullptr;
 }
 
 std::vector<std::string>& RecordedPopupAnswers() {

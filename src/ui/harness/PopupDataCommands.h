@@ -19,6 +19,8 @@
 
 namespace Kestrim::Pazzim::UI {
 
+class BasePopup;
+
 using PopupData = std::vector<std::pair<std::string, std::any>>;
 
 void RegisterPopupDataCommands();
@@ -26,5 +28,7 @@ std::vector<std::string>& RecordedPopupAnswers();
 // Requests the type as its requesters do; once it is there, sets the answer callbacks, the model
 // (when given) and the data in order, and shows it. The tour's stops open popups this way too.
 void OpenConfiguredPopup(PopupTypes type, Core::Managers::PuzzlesManager::PuzzlePtr puzzle, PopupData data);
+// The open popup of that type; null when none is open.
+BasePopup* OpenPopupOfType(PopupTypes type);
 
 } // namespace Kestrim::Pazzim::UI

@@ -24,11 +24,7 @@ PopupTypes StartType(const Stage& stage) {
 }
 
 StartPuzzlePopup* OpenStartPopup(PopupTypes type) {
-    const PopupsManager* popups = PopupsManager::instance();
-    if (!popups || !popups->IsPopupAdded(type)) return nullptr;
-    for (BasePopup* popup : popups->CachedPopups())
-        if (popup->popupType == type) return dynamic_cast<StartPuzzlePopup*>(popup);
-    return nullptr;
+    return dynamic_cast<StartPuzzlePopup*>(OpenPopupOfType(type));
 }
 
 // The puzzle is completed at the difficulties below `below` and at no other.
