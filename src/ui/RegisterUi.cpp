@@ -3,6 +3,7 @@
 #include "engine/core/ProcessState.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/SortingLayer.h"
+#include "ui/cells/PuzzleListItem.h"
 #include "ui/harness/HarnessCommands.h"
 #include "ui/harness/PopupDataCommands.h"
 #include "ui/navigation/ScreenNavigationManager.h"
@@ -16,11 +17,14 @@
 #include "ui/popups/results/WinPopup.h"
 #include "ui/popups/start/StartPopupTour.h"
 #include "ui/popups/start/StartPuzzlePopup.h"
+#include "ui/screens/packs/PacksTourStops.h"
+#include "ui/screens/packs/PuzzlesPacksScreen.h"
 #include "ui/screens/packs/PuzzlesPacksScreenFlags.h"
 #include "ui/tour/TourScreen.h"
 #include "ui/tour/UiTourStops.h"
 #include "ui/widgets/ButtonFeel.h"
 #include "ui/widgets/Preloader.h"
+#include "ui/widgets/Pulse.h"
 #include "ui/widgets/Spinner.h"
 #include "ui/widgets/coins/FlyingCurrency.h"
 #include "ui/widgets/images/PuzzleItemPreviewSetter.h"
@@ -41,7 +45,12 @@ void RegisterUi() {
     Add<UI::Widgets::Preloader>("Preloader");
     Add<UI::Widgets::ButtonFeel>("ButtonFeel");
     Add<UI::Widgets::Spinner>("Spinner");
+    Add<UI::Widgets::Pulse>("Pulse");
     Add<UI::Widgets::PuzzleItemPreviewSetter>("PuzzleItemPreviewSetter");
+    Add<UI::ListItems::PuzzleListItem>("PuzzleListItem");
+    Add<UI::Screens::PuzzlesPacksScreen>("PuzzlesPacksScreen");
+    Add<UI::Screens::EventBannerListItem>("EventBannerListItem");
+    Add<UI::Screens::TournamentsBannerListItem>("TournamentsBannerListItem");
     Add<UI::Widgets::FlyingCurrency>("FlyingCurrency");
     Add<UI::ListItems::TournamentsPlayerListItem>("TournamentsPlayerListItem");
     Add<UI::Popups::StartPuzzlePopup>("StartPuzzlePopup");
@@ -55,11 +64,14 @@ void RegisterUi() {
                                      "Popups", "TopLayer", "Overlay"});
     Engine::ProcessState::Add("PuzzlesPacksScreen tab, scroll positions and return flags",
                               [] { UI::Screens::PuzzlesPacksScreenFlags::Reset(); });
+    Engine::ProcessState::Add("PuzzleListItem events, stagger and failure counters",
+                              [] { UI::ListItems::PuzzleListItem::ResetClassState(); });
     UI::RegisterHarnessCommands();
     UI::RegisterPopupDataCommands();
     UI::RegisterUiTourStops();
     UI::Popups::RegisterStartPopupTour();
     UI::Popups::RegisterResultPopupsTour();
+    UI::Screens::RegisterPacksTourStops();
 }
 
 } // namespace Kestrim::Pazzim
