@@ -10,6 +10,7 @@
 #include "engine/tween/Tween.h"
 #include "player/economy/CoinFlows.h"
 #include "player/tournaments/TournamentsManager.h"
+#include "ui/popups/PopupSounds.h"
 #include "ui/popups/results/PopupData.h"
 #include "ui/widgets/coins/FlyingCurrency.h"
 #include "ui/widgets/coins/PlayerCoins.h"
@@ -44,7 +45,19 @@ int MainPackPuzzles() {
 } // namespace
 
 TakedPicturePopup::TakedPicturePopup() {
-    RegisterAction("Home", [this] { CustomAction("home"); });
+    // The buttons click as they answer: triple (accept), take and go on (cancel), home.
+    RegisterAction("Triple", [this] {
+        PlaySound(ClickSound);
+        Accept();
+    });
+    RegisterAction("Next", [this] {
+        PlaySound(ClickSound);
+        Cancel();
+    });
+    RegisterAction("Home", [this] {
+        PlaySound(ClickSound);
+        CustomAction("home");
+    });
     RegisterAction("OnTournamentClick", [this] { OnTournamentClick(); });
 }
 
