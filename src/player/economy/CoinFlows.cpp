@@ -82,19 +82,14 @@ int CoinFlows::TakePendingRewardAtStart(IUserModel& user) {
     return TakeLevelReward(user, PlayerPrefs::GetString(Constants::LastUid, "leave"), false);
 }
 
-int CoinFlows::PayTakenReward(IUserModel& user, int64_t amount) {
+int CoinFlows::PayTakenReward(IUserModel& user) {
+    const int kept = PendingReward();
+    if (kept <= 0) return 0;
     // Emptied before the balance is written: the user model's save carries both.
     PlayerPrefs::SetInt(Constants::LastReward, 0);
-    const int balance = AddCoins(user, amount);
+    AddCoins(user, kept);
     PlayerPrefs::Save();
-    return balance;
-}
-
-int CoinFlows::PayTripledReward(IUserModel& user, int64_t amount, const std::string& itemId) {
-    const int kept = PendingReward();
-    const int balance = PayTakenReward(user, amount);
-    SendSoftCurrency("puzzle_complete_ad_watch", itemId, AnalyticsEvent::ParameterValue, kept);
-    return balance;
+    return kept;
 }
 
 void CoinFlows::AddShopProductReward(IUserModel& user, const Pazzim::Models::BaseProductItemModel& product) {

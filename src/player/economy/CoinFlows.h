@@ -31,12 +31,9 @@ public:
     // At start-up: a level reward still kept from the last run, with item "last_uid" (default
     // "leave"), and a kept tournament reward. Returns the level reward's coins.
     static int TakePendingRewardAtStart(IUserModel& user);
-    // The picture popup's payout once its coins have flown: `amount` coins added and "LastReward"
-    // emptied in one write (a crash leaves the reward either pending or paid, never both). Taken
-    // as it is: no analytics. Tripled after an advert: "soft_currency" ("puzzle_complete_ad_watch",
-    // `itemId`, the kept amount). Both return the new balance.
-    static int PayTakenReward(IUserModel& user, int64_t amount);
-    static int PayTripledReward(IUserModel& user, int64_t amount, const std::string& itemId);
+    // The picture popup's payout once the coins of a taken reward have flown: the kept reward is
+    // credited once, in the same write that empties it, without analytics. Returns the coins added.
+    static int PayTakenReward(IUserModel& user);
 
     static void AddShopProductReward(IUserModel& user, const Pazzim::Models::BaseProductItemModel& product);
     static void AddAchievementReward(IUserModel& user, int reward);

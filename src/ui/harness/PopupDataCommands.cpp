@@ -1,7 +1,9 @@
 #include "ui/harness/PopupDataCommands.h"
 
+#include "common/Constants.h"
 #include "engine/core/ProcessState.h"
 #include "engine/driver/DriverRequest.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "ui/harness/HarnessCommands.h"
 #include "ui/harness/HarnessContent.h"
 #include "ui/popups/PopupsManager.h"
@@ -71,6 +73,12 @@ Engine::Driver::Command Open(const json& request) {
     const auto data = DataArgument(request);
     const int frames =
         Engine::Driver::IntArgument(request, "frames", kDefaultFrames, 0, Engine::Driver::kMaxFrames);
+    // The win's bookkeeping before the picture popup opens: the reward kept until it is paid.
+    const int kept = Engine::Driver::IntArgument(request, "lastReward", -1, 0, 1000000000);
+    if (kept >= 0) {
+        Engine::PlayerPrefs::SetInt(Constants::LastReward, kept);
+        Engine::PlayerPrefs::Save();
+    }
     Core::Managers::PuzzlesManager::PuzzlePtr puzzle;
     if (request.contains("puzzle")) {
         const std::string uid = Engine::Driver::TextArgument(request, "puzzle");
@@ -94,11 +102,7 @@ Engine::Driver::Command Data(const json& request) {
     const PopupTypes type = TypeArgument(request);
     const auto data = DataArgument(request);
     return [type, data](const json&, int) {
-        const PopupsManager* popups = PopupsManager::instance();
-        BasePopup* popup = nullptr;
-        if (popups && popups->IsPopupAdded(type))
-            for (BasePopup* live : popups->CachedPopups())
-                if (live->popupType == type) popup = live;
+        BasePopup* popup = OpenPopupOfType(type);
         if (!popup) return Outcome::Fail("notFound", std::string("no ") + ToString(type) + " is open");
         for (const auto& [key, value] : data)
             popup->SetData(key, value);
@@ -114,6 +118,14 @@ void OpenConfiguredPopup(PopupTypes type, Core::Managers::PuzzlesManager::Puzzle
         popups->AddPopup(type, [puzzle, data](BasePopup* popup) { Configure(popup, puzzle, data); });
     else if (BasePopup* popup = popups->AddPopup(type))
         Configure(popup, puzzle, data);
+}
+
+BasePopup* OpenPopupOfType(PopupTypes type) {
+    const PopupsManager* popups = PopupsManager::instance();
+    if (!popups || !popups->IsPopupAdded(type)) return nullptr;
+    for (BasePopup* popup : popups->CachedPopups())
+        if (popup->popupType == type) return popup;
+    return nullptr;
 }
 
 std::vector<std::string>& RecordedPopupAnswers() {

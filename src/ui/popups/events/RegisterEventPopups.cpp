@@ -7,7 +7,6 @@
 #include "player/economy/CoinFlows.h"
 #include "ui/harness/HarnessContent.h"
 #include "ui/harness/PopupDataCommands.h"
-#include "ui/popups/PopupsManager.h"
 #include "ui/popups/events/EventPopup.h"
 #include "ui/popups/events/PlayEventPopup.h"
 #include "ui/tour/UiTourStops.h"
@@ -43,17 +42,8 @@ void Tidy(const Tour::Stage&) {
     Engine::Clock::UseSystemClock();
 }
 
-template <class Popup> Popup* OpenPopup() {
-    const PopupsManager* popups = PopupsManager::instance();
-    if (!popups) return nullptr;
-    for (BasePopup* popup : popups->CachedPopups())
-        if (auto* typed = dynamic_cast<Popup*>(popup); typed && popup->gameObject()->activeSelf())
-            return typed;
-    return nullptr;
-}
-
-template <class Popup> bool PictureShown() {
-    const Popup* popup = OpenPopup<Popup>();
+template <class Popup> bool PictureShown(PopupTypes type) {
+    const auto* popup = dynamic_cast<const Popup*>(OpenPopupOfType(type));
     return popup && popup->previewImage && popup->previewImage->IsImageSet();
 }
 
@@ -61,9 +51,10 @@ void AddEventStop(bool tablet, int solved, const std::string& suffix) {
     PopupStopHooks hooks;
     hooks.applies = [tablet](const Tour::Stage& stage) { return stage.tablet == tablet; };
     hooks.prepare = [solved](const Tour::Stage&) { MarkSolved(solved); };
-    hooks.ready = PictureShown<EventPopup>;
+    const PopupTypes type = tablet ? PopupTypes::EventTabletPopup : PopupTypes::EventPopup;
+    hooks.ready = [type] { return PictureShown<EventPopup>(type); };
     hooks.tidy = Tidy;
-    AddPopupStop(tablet ? PopupTypes::EventTabletPopup : PopupTypes::EventPopup, hooks, suffix);
+    AddPopupStop(type, hooks, suffix);
 }
 
 void AddPlayEventStop() {
@@ -78,7 +69,7 @@ void AddPlayEventStop() {
         model->difficulties = {puzzle.preset};
         OpenConfiguredPopup(type, model, {{"event", event->title}});
     };
-    hooks.ready = PictureShown<PlayEventPopup>;
+    hooks.ready = [] { return PictureShown<PlayEventPopup>(PopupTypes::PlayEventPopup); };
     hooks.tidy = Tidy;
     AddPopupStop(PopupTypes::PlayEventPopup, hooks);
 }

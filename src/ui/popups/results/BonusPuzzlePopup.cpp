@@ -8,6 +8,7 @@
 #include "services/analytics/AnalyticsEvent.h"
 #include "services/analytics/AnalyticsUtil.h"
 #include "ui/navigation/UIManager.h"
+#include "ui/popups/PopupSounds.h"
 
 namespace Kestrim::Pazzim::UI::Popups {
 namespace {
@@ -78,6 +79,7 @@ void BonusPuzzlePopup::LoadPicture() {
 }
 
 void BonusPuzzlePopup::OnAdsButtonClick() {
+    PlaySound(ClickSound);
     AdButton->SetInteractable(false);
     AdManager* ads = AdManager::instance();
     if (!ads) {

@@ -41,11 +41,7 @@ void OverGameplay(const Stage& stage) {
 }
 
 template <class T> T* Open(PopupTypes type) {
-    const PopupsManager* popups = PopupsManager::instance();
-    if (!popups || !popups->IsPopupAdded(type)) return nullptr;
-    for (BasePopup* popup : popups->CachedPopups())
-        if (popup->popupType == type) return dynamic_cast<T*>(popup);
-    return nullptr;
+    return dynamic_cast<T*>(OpenPopupOfType(type));
 }
 
 void Close(PopupTypes type) {
@@ -77,6 +73,7 @@ void StartTourTournament(bool running) {
     if (!running) {
         tournaments->ClearTournaments();
         Engine::PlayerPrefs::DeleteKey(TournamentsManager::TournamentsUIDKey);
+        Engine::PlayerPrefs::Save();
         return;
     }
     Engine::PlayerPrefs::SetString(TournamentsManager::TournamentsUIDKey, TourPlayer);

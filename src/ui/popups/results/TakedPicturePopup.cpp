@@ -10,6 +10,7 @@
 #include "engine/tween/Tween.h"
 #include "player/economy/CoinFlows.h"
 #include "player/tournaments/TournamentsManager.h"
+#include "ui/popups/PopupSounds.h"
 #include "ui/popups/results/PopupData.h"
 #include "ui/widgets/coins/FlyingCurrency.h"
 #include "ui/widgets/coins/PlayerCoins.h"
@@ -44,7 +45,19 @@ int MainPackPuzzles() {
 } // namespace
 
 TakedPicturePopup::TakedPicturePopup() {
-    RegisterAction("Home", [this] { CustomAction("home"); });
+    // The buttons click as they answer: triple (accept), take and go on (cancel), home.
+    RegisterAction("Triple", [this] {
+        PlaySound(ClickSound);
+        Accept();
+    });
+    RegisterAction("Next", [this] {
+        PlaySound(ClickSound);
+        Cancel();
+    });
+    RegisterAction("Home", [this] {
+        PlaySound(ClickSound);
+        CustomAction("home");
+    });
     RegisterAction("OnTournamentClick", [this] { OnTournamentClick(); });
 }
 
@@ -81,12 +94,12 @@ IPopup* TakedPicturePopup::SetData(const std::string& key, std::any data) {
     } else if (key == "animate_take") {
         if (auto n = AnyInt(data))
             FlyAndPay(std::max<int64_t>(0, *n), "animate_take",
-                      [](int64_t coins) { CoinFlows::PayTakenReward(*Widgets::PlayerUser(), coins); });
+                      [] { CoinFlows::PayTakenReward(*Widgets::PlayerUser()); });
     } else if (key == "animate_double") {
         if (auto n = AnyInt(data))
-            FlyAndPay(3 * std::max<int64_t>(0, *n), "animate_double", [](int64_t coins) {
-                CoinFlows::PayTripledReward(*Widgets::PlayerUser(), coins,
-                                            PlayerPrefs::GetString(Constants::LastUid, "leave"));
+            FlyAndPay(3 * std::max<int64_t>(0, *n), "animate_double", [] {
+                CoinFlows::TakeLevelReward(*Widgets::PlayerUser(),
+                                           PlayerPrefs::GetString(Constants::LastUid, "leave"), true);
             });
     } else if (key == "image") {
         if (auto* tex = std::any_cast<Engine::TexturePtr>(&data)) {
@@ -182,8 +195,7 @@ void TakedPicturePopup::SetReward(int64_t amount) {
     reward->SetText(Utils::CommonUtils::GetStringNumberFormat(amount));
 }
 
-void TakedPicturePopup::FlyAndPay(int64_t amount, const std::string& action,
-                                  std::function<void(int64_t)> pay) {
+void TakedPicturePopup::FlyAndPay(int64_t amount, const std::string& action, std::function<void()> pay) {
     if (rewardPaid) return; // one payout per showing, whatever asks again
     rewardPaid = true;
     Interactable(doubleRewardBtn.get(), false);
@@ -196,8 +208,8 @@ void TakedPicturePopup::FlyAndPay(int64_t amount, const std::string& action,
     Widgets::FlyingCurrency::Fly(
         Pazzim::Models::GameCurrencyType::Coins, Engine::Vector2(rewardIcon->transform().position()), parent,
         static_cast<int>(std::min<int64_t>(amount, Widgets::FlyingCurrency::MaxCoins)),
-        [self, amount, action, tripled, pay = std::move(pay)] {
-            pay(amount);
+        [self, action, tripled, pay = std::move(pay)] {
+            pay();
             TakedPicturePopup* popup = self.get();
             if (!popup) return;
             popup->CustomAction(action);

@@ -3,10 +3,11 @@
 // go on (nextBtn answers cancel), watch an advert for three times the coins (doubleRewardBtn
 // answers accept), take them and go home (moreBtn raises "home"), and the tournament row
 // ("show_tour"). The requester drives the payout through data keys: "win_regular" n (the reward
-// shown), "hide_buttons", "block_buttons" b, "animate_take" n and "animate_double" n (coins fly
-// to the counter and are credited, then the custom action of the same name), "image" (the
-// finished picture's texture), "animate" (the popup fades and slides in when shown). The model is
-// a PuzzlesManager::PuzzlePtr. Phone and tablet templates share this controller.
+// shown), "hide_buttons", "block_buttons" b, "animate_take" n and "animate_double" n (coins fly to
+// the counter, then the reward the win kept in "LastReward" is credited once, plain or tripled, and
+// the custom action of the same name is raised), "image" (the finished picture's texture),
+// "animate" (the popup fades and slides in when shown). The model is a PuzzlesManager::PuzzlePtr.
+// Phone and tablet templates share this controller.
 #include "content/catalog/PuzzlesManager.h"
 #include "engine/texture/Texture2D.h"
 #include "engine/ui/Canvas.h"
@@ -52,9 +53,10 @@ private:
     void HideButtons();
     void BlockButtons(bool blocked);
     void SetReward(int64_t amount);
-    // Flies `amount` coins from the reward icon; once they are there, `pay` credits them (at most
-    // one payout per showing) and the custom action `action` is raised.
-    void FlyAndPay(int64_t amount, const std::string& action, std::function<void(int64_t)> pay);
+    // Shows `amount` and flies as many coins from the reward icon; once they are there, `pay`
+    // credits the reward the win kept ("LastReward": whatever asks, it is paid once) and the custom
+    // action `action` is raised. One payout per showing.
+    void FlyAndPay(int64_t amount, const std::string& action, std::function<void()> pay);
 
     Core::Managers::PuzzlesManager::PuzzlePtr puzzle;
     Engine::TexturePtr texture;

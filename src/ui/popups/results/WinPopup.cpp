@@ -1,9 +1,9 @@
 #include "ui/popups/results/WinPopup.h"
 
-#include "common/sound/SoundManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/resources/Template.h"
 #include "engine/tween/Tween.h"
+#include "ui/popups/PopupSounds.h"
 
 namespace Kestrim::Pazzim::UI::Popups {
 
@@ -22,7 +22,7 @@ void WinPopup::Deserialize(Engine::TemplateReader& r) {
 }
 
 void WinPopup::InternalShow() {
-    if (auto* sound = Sound::Managers::SoundManager::instance()) sound->PlaySFX(JingleSound);
+    PlaySound(JingleSound);
     StartCoroutine(Celebrate());
 }
 

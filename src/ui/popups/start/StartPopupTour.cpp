@@ -24,22 +24,19 @@ PopupTypes StartType(const Stage& stage) {
 }
 
 StartPuzzlePopup* OpenStartPopup(PopupTypes type) {
-    const PopupsManager* popups = PopupsManager::instance();
-    if (!popups || !popups->IsPopupAdded(type)) return nullptr;
-    for (BasePopup* popup : popups->CachedPopups())
-        if (popup->popupType == type) return dynamic_cast<StartPuzzlePopup*>(popup);
-    return nullptr;
+    return dynamic_cast<StartPuzzlePopup*>(OpenPopupOfType(type));
 }
 
-// The puzzle's completion flags for the difficulties below `below`.
-void MarkCompleted(int below, bool completed) {
+// The puzzle is completed at the difficulties below `below` and at no other.
+void MarkCompleted(int below) {
     const auto puzzle = TourPuzzle();
     if (!puzzle) return;
-    for (int d = 0; d < below; ++d)
-        if (completed)
+    for (int d = 0; d < StartPuzzlePopup::Difficulties; ++d)
+        if (d < below)
             Engine::PlayerPrefs::SetInt(StartPuzzlePopup::CompletionKey(*puzzle, d), 1);
         else
             Engine::PlayerPrefs::DeleteKey(StartPuzzlePopup::CompletionKey(*puzzle, d));
+    Engine::PlayerPrefs::Save(); // the next tour starts from the same stored values
 }
 
 // chosen: the difficulty tapped after opening (-1: the popup's own choice); completed: how many
@@ -52,7 +49,7 @@ void AddStop(const std::string& name, bool tablet, int chosen, int completed) {
                .show =
                    [type, chosen, completed](const Stage& stage) {
                        Harness::EnsureImageLoader();
-                       MarkCompleted(completed, true);
+                       MarkCompleted(completed);
                        if (ScreenNavigationManager* navigation = ScreenNavigationManager::instance())
                            navigation->Goto(PacksState(stage.tablet), "tour");
                        OpenConfiguredPopup(type, TourPuzzle(), {});
@@ -66,10 +63,10 @@ void AddStop(const std::string& name, bool tablet, int chosen, int completed) {
                    },
                .settleFrames = 40,
                .hide =
-                   [completed](const Stage& stage) {
+                   [](const Stage& stage) {
                        if (PopupsManager* popups = PopupsManager::instance())
                            popups->RemovePopup(StartType(stage));
-                       MarkCompleted(completed, false);
+                       MarkCompleted(0);
                    }});
 }
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "common/Constants.h"
 #include "common/MainFlags.h"
-#include "common/sound/SoundManager.h"
 #include "common/utils/CommonUtils.h"
 #include "common/utils/CoroutineManager.h"
 #include "content/UrlGenerator.h"
@@ -14,6 +13,7 @@
 #include "services/analytics/AnalyticsUtil.h"
 #include "ui/navigation/ScreenNavigationManager.h"
 #include "ui/navigation/UIManager.h"
+#include "ui/popups/PopupSounds.h"
 #include "ui/screens/packs/PuzzlesPacksScreenFlags.h"
 
 namespace Kestrim::Pazzim::UI::Popups {
@@ -22,10 +22,6 @@ using Core::Managers::PuzzlesManager;
 using Engine::PlayerPrefs;
 using Tamrook::Analytics::AnalyticsEvent;
 using Tamrook::Analytics::AnalyticsUtil;
-
-void PlayClick() {
-    if (auto* sound = Sound::Managers::SoundManager::instance()) sound->PlaySFX("click");
-}
 
 // The puzzle's place in the pack of that id, by puzzle id (records are rebuilt on every load).
 int IndexInPack(const Models::PuzzleItemModel& puzzle, int packId) {
@@ -140,7 +136,7 @@ void StartPuzzlePopup::UpdateSettings() {
 }
 
 void StartPuzzlePopup::OnDiffClick(int diff) {
-    PlayClick();
+    PlaySound(ClickSound);
     PuzzlesManager::SetCurrentDifficulty(diff);
     UpdateSettings();
 }
@@ -232,7 +228,7 @@ void StartPuzzlePopup::OnStartPlayGame() {
     if (isStarted) return; // one start per popup, however fast the taps
     isStarted = true;
     CustomAction("start");
-    PlayClick();
+    PlaySound(ClickSound);
     Close(); // the popup goes at the end of the frame; the model is still here
     if (!model) return;
     MakeCurrent();

@@ -3,7 +3,7 @@
 #include "engine/resources/Template.h"
 #include "player/tournaments/LocalTournamentService.h"
 #include "player/tournaments/TournamentCommands.h"
-#include "ui/popups/PopupsManager.h"
+#include "ui/harness/PopupDataCommands.h"
 #include "ui/popups/tournaments/TournamentFinishPopup.h"
 #include "ui/popups/tournaments/TournamentsPopup.h"
 #include "ui/tour/UiTourStops.h"
@@ -26,12 +26,9 @@ std::function<void(const Tour::Stage&)> Group(const char* status, const char* le
 }
 
 // The open tournaments popup of this device kind.
-TournamentsPopup* OpenStandings() {
-    const PopupsManager* popups = PopupsManager::instance();
-    if (!popups) return nullptr;
-    for (BasePopup* popup : popups->CachedPopups())
-        if (auto* standings = dynamic_cast<TournamentsPopup*>(popup)) return standings;
-    return nullptr;
+TournamentsPopup* OpenStandings(bool tablet) {
+    return dynamic_cast<TournamentsPopup*>(
+        OpenPopupOfType(tablet ? PopupTypes::TournamentsTabletPopup : PopupTypes::TournamentsPopup));
 }
 
 void AddStop(PopupTypes type, bool tablet, const std::string& suffix,
@@ -56,8 +53,8 @@ void RegisterTournamentPopups() {
             tablet ? PopupTypes::TournamentsTabletPopup : PopupTypes::TournamentsPopup;
         AddStop(standings, tablet, "", Group("running", "silver", 15, 6));
         // The player far down the list, the list at its top: the pinned copy shows at the bottom.
-        AddStop(standings, tablet, "_pinned", Group("running", "gold", 20, 16), [] {
-            if (TournamentsPopup* popup = OpenStandings(); popup && popup->scroll)
+        AddStop(standings, tablet, "_pinned", Group("running", "gold", 20, 16), [tablet] {
+            if (TournamentsPopup* popup = OpenStandings(tablet); popup && popup->scroll)
                 popup->scroll->SetVerticalNormalizedPosition(1);
         });
     }

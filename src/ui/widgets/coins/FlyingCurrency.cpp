@@ -4,6 +4,7 @@
 #include "common/sound/SoundManager.h"
 #include "common/utils/CoroutineManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
 #include "engine/tween/Tween.h"
@@ -74,9 +75,12 @@ void Launch(const std::shared_ptr<Flight>& flight, int index) {
 Engine::Routine RunFlight(std::shared_ptr<Flight> flight) {
     flight->coin = Engine::Resources::LoadTemplate(FlyingCurrency::CoinTemplate);
     const float gap = FlyingCurrency::LaunchSeconds / static_cast<float>(flight->count);
+    // Launch times are kept from the first one, so that waits rounded up to whole frames do not add up.
+    const float first = Engine::Time::time();
     for (int i = 0; i < flight->count && flight->parent; ++i) {
         Launch(flight, i);
-        Engine::Seconds wait(gap);
+        const float next = first + gap * static_cast<float>(i + 1);
+        Engine::Until wait([next] { return Engine::Time::time() >= next - 1e-4f; });
         co_await wait;
     }
     if (flight->type != FlyingCurrency::CurrencyType::Coins) co_return;

@@ -1,12 +1,13 @@
 #include "ui/widgets/coins/PlayerCoins.h"
 
-#include "player/economy/GameShopManager.h"
+#include "player/game/GameManager.h"
 #include "player/models/UserModel.h"
 
 namespace Kestrim::Pazzim::UI::Widgets {
 
 std::shared_ptr<Core::Models::Impl::IUserModel> PlayerUser() {
-    if (const auto* shop = Core::Managers::GameShopManager::instance(); shop && shop->user) return shop->user;
+    if (const auto* game = Core::Managers::GameManager::instance())
+        if (auto user = game->User()) return user;
     return std::make_shared<Core::Models::UserModel>();
 }
 
