@@ -3,6 +3,7 @@
 #include "engine/resources/Template.h"
 #include "player/tournaments/LocalTournamentService.h"
 #include "player/tournaments/TournamentCommands.h"
+#include "player/tournaments/TournamentsManager.h"
 #include "ui/harness/PopupDataCommands.h"
 #include "ui/popups/tournaments/TournamentFinishPopup.h"
 #include "ui/popups/tournaments/TournamentsPopup.h"
@@ -25,6 +26,15 @@ std::function<void(const Tour::Stage&)> Group(const char* status, const char* le
     };
 }
 
+// After the shot the game is unconnected again, as it ships, so that no later stop finds a
+// tournament (the packs screen would open the finish popup of a finished one).
+void Unplug(const Tour::Stage&) {
+    if (auto* manager = Tamrook::Tournaments::TournamentsManager::instance()) {
+        manager->SetService(nullptr);
+        manager->ClearTournaments();
+    }
+}
+
 // The open tournaments popup of this device kind.
 TournamentsPopup* OpenStandings(bool tablet) {
     return dynamic_cast<TournamentsPopup*>(
@@ -37,6 +47,7 @@ void AddStop(PopupTypes type, bool tablet, const std::string& suffix,
     hooks.applies = [tablet](const Tour::Stage& stage) { return stage.tablet == tablet; };
     hooks.prepare = std::move(prepare);
     hooks.opened = std::move(opened);
+    hooks.tidy = Unplug;
     AddPopupStop(type, hooks, suffix);
 }
 
@@ -62,6 +73,7 @@ void RegisterTournamentPopups() {
     PopupStopHooks reward, none;
     reward.prepare = Group("finished", "silver", 15, 1);
     none.prepare = Group("finished", "bronze", 15, 9);
+    reward.tidy = none.tidy = Unplug;
     AddPopupStop(PopupTypes::TournamentFinishPopup, reward);
     AddPopupStop(PopupTypes::TournamentFinishPopup, none, "_no_reward");
 }
