@@ -18,11 +18,12 @@ using Kestrim::Pazzim::UI::Popups::AchievementsPopup;
 
 class AchievementsPopupTest : public PopupTest {
 protected:
+    virtual bool Tablet() const { return false; }
     AchievementsManager* manager = nullptr;
 
     void SetUp() override {
         PopupTest::SetUp();
-        Build();
+        Build(Tablet());
         manager = Engine::GameObject::Create("AchievementsManager")->AddComponent<AchievementsManager>();
         manager->Initialize();
     }
@@ -156,6 +157,20 @@ TEST_F(AchievementsPopupTest, BrowseReportsTheCategoryAndCloses) {
     EXPECT_EQ(answers,
               (std::vector<std::string>{"custom:" + std::to_string(row->Model()->categoryId), "close"}));
     EXPECT_FALSE(stage.popups->IsPopupAdded(PopupTypes::AchievementsPopup));
+}
+
+class AchievementsTabletPopupTest : public AchievementsPopupTest {
+protected:
+    bool Tablet() const override { return true; }
+};
+
+TEST_F(AchievementsTabletPopupTest, TheTabletPopupBuildsItsRowsFromTheTabletTemplates) {
+    auto* popup = Open<AchievementsPopup>(PopupTypes::AchievementsTabletPopup);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->achievementChildren.size(), manager->GetAchievements().size());
+    EXPECT_EQ(popup->questsChildren.size(), manager->GetQuests().size());
+    const float phoneWidth = 920; // the phone row's width in its template
+    EXPECT_GT(popup->achievementChildren.front()->transform().rect().width, phoneWidth);
 }
 
 } // namespace

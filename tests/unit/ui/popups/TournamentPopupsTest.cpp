@@ -19,9 +19,10 @@ using Tamrook::Tournaments::TournamentsManager;
 
 class TournamentPopupsTest : public PopupTest {
 protected:
+    virtual bool Tablet() const { return false; }
     void SetUp() override {
         PopupTest::SetUp();
-        Build();
+        Build(Tablet());
     }
     static ordered_json Record(const char* status, const char* league, int players, int place) {
         LocalTournamentService::Group group;
@@ -209,6 +210,21 @@ TEST_F(TournamentPopupsTest, AFailedClaimLeavesThePopupOpenForAnotherTry) {
     EXPECT_TRUE(popup->getRewardBtn->interactable());
     EXPECT_FALSE(stage.popups->IsGamePreloaderShowing());
     EXPECT_TRUE(answers.empty());
+}
+
+class TournamentTabletPopupsTest : public TournamentPopupsTest {
+protected:
+    bool Tablet() const override { return true; }
+};
+
+TEST_F(TournamentTabletPopupsTest, TheTabletStandingsUseTheTabletRows) {
+    Use("running", "silver", 12, 5);
+    auto* popup = Open<TournamentsPopup>(PopupTypes::TournamentsTabletPopup);
+    ASSERT_NE(popup, nullptr);
+    Frames(2);
+    ASSERT_EQ(popup->tournamentsPlayersChildren.size(), 12u);
+    EXPECT_EQ(popup->dividersAdded, 2);
+    EXPECT_GT(popup->tournamentsPlayersChildren.front()->transform().rect().width, 900);
 }
 
 } // namespace
