@@ -165,6 +165,9 @@ int RunDevField(const RunDescription& run) {
     int framesSinceEnd = -1;
     for (int frame = 0; !Engine::Application::QuitRequested(); ++frame) {
         Engine::Loop::Step();
+        if (frame == 0)
+            std::fprintf(stderr, "quiltra: first frame drawn after %.1f ms of CPU time\n",
+                         Engine::Loop::FirstFrameCpuSeconds() * 1e3);
         pacer.Wait(pacedFps);
         if (!rules->isGameStarted && frame > kFramesToStart) {
             std::fprintf(stderr, "quiltra: the field '%s' did not start\n", o.field.c_str());

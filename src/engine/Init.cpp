@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
@@ -36,6 +37,11 @@ void ListEngineState() {
                       [] { Application::ResetLifecycle(); });
     ProcessState::Add("Engine: frame-rate settings and background-loading priority",
                       [] { QualitySettings::Reset(); });
+    ProcessState::Add("Engine: CPU time of the first drawn frame", [] { Loop::ForgetFirstFrame(); });
+    ProcessState::Add("Engine: renderer switches (static layer, occlusion culling)", [] {
+        Render::Renderer::SetStaticLayerEnabled(true);
+        Render::Renderer::SetOcclusionCullingEnabled(true);
+    });
     ProcessState::Add("Engine: clock (system time)", [] { Clock::UseSystemClock(); });
     ProcessState::Add("Engine: device profile (the desktop defaults)",
                       [] { Device::Profile() = DeviceProfile{}; });

@@ -19,6 +19,10 @@ void Step(); // runs one frame
 // Runs frames until quit, calling betweenFrames after each (a pacer, say); returns the exit code.
 int Run(const std::function<void()>& betweenFrames = {});
 void SetExitCode(int code);
+// CPU time of the whole process (every thread, from launch) when a back end first drew a frame;
+// 0 before that. ForgetFirstFrame makes the next drawn frame count as the first.
+double FirstFrameCpuSeconds();
+void ForgetFirstFrame();
 
 // Hooks the UI layer and the driver plug in.
 using Hook = std::function<void()>;
