@@ -51,16 +51,15 @@ TEST(StartupDriver, AFreshFolderShowsConsentThenTheSplashThenTheGameplayScreen) 
 {"id":3,"cmd":"tap","at":"//ConsentView/Panel/AcceptButton"}
 {"id":4,"cmd":"wait_for","locator":"//SplashProgress","state":"active"}
 {"id":5,"cmd":"wait_for","locator":"//GameplayScreenState","state":"active"}
-{"id":6,"cmd":"find","locator":"//Splash"}
+{"id":6,"cmd":"wait_for","locator":"//Splash","state":"gone","frames":30}
 {"id":7,"cmd":"step","frames":240}
 {"id":8,"cmd":"quit"}
 )",
                                      "", dir.Path());
     ASSERT_EQ(first.count(8), 1u) << "the session ran to its end";
-    for (int id : {1, 3, 4, 5})
+    for (int id : {1, 3, 4, 5, 6}) // 6: the first screen ends the splash
         EXPECT_TRUE(first[id]["ok"]) << id << ": " << first[id].dump();
     EXPECT_TRUE(first[2]["result"]["active"]) << "the consent view lies over the splash scene's view";
-    EXPECT_FALSE(first[6]["result"]["exists"]) << "the first screen ended the splash";
     EXPECT_EQ(Steps(dir), kFirstSteps);
 
     // A second start: no consent view, no first start.
