@@ -3,6 +3,7 @@
 #include "engine/core/ProcessState.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/SortingLayer.h"
+#include "ui/cells/PuzzleListItem.h"
 #include "ui/harness/HarnessCommands.h"
 #include "ui/navigation/ScreenNavigationManager.h"
 #include "ui/navigation/TopUIPanel.h"
@@ -15,11 +16,14 @@
 #include "ui/screens/gameplay/GameplayTourStops.h"
 #include "ui/screens/loading/GameLoaderAnimator.h"
 #include "ui/screens/loading/LoadingScreen.h"
+#include "ui/screens/packs/PacksTourStops.h"
+#include "ui/screens/packs/PuzzlesPacksScreen.h"
 #include "ui/screens/packs/PuzzlesPacksScreenFlags.h"
 #include "ui/tour/TourScreen.h"
 #include "ui/tour/UiTourStops.h"
 #include "ui/widgets/ButtonFeel.h"
 #include "ui/widgets/Preloader.h"
+#include "ui/widgets/Pulse.h"
 #include "ui/widgets/Spinner.h"
 #include "ui/widgets/images/PuzzleItemPreviewSetter.h"
 
@@ -42,7 +46,12 @@ void RegisterUi() {
     Add<UI::Screens::LoadingScreen>("LoadingScreen");
     Add<UI::Screens::GameLoaderAnimator>("GameLoaderAnimator");
     Add<UI::Popups::LevelFailedPopup>("LevelFailedPopup");
+    Add<UI::Widgets::Pulse>("Pulse");
     Add<UI::Widgets::PuzzleItemPreviewSetter>("PuzzleItemPreviewSetter");
+    Add<UI::ListItems::PuzzleListItem>("PuzzleListItem");
+    Add<UI::Screens::PuzzlesPacksScreen>("PuzzlesPacksScreen");
+    Add<UI::Screens::EventBannerListItem>("EventBannerListItem");
+    Add<UI::Screens::TournamentsBannerListItem>("TournamentsBannerListItem");
     // Above the field's layers: the popups, the top bar over some popups, then the overlays
     // (preloader, splash, debug widgets, full-screen adverts).
     for (const char* layer : {"Popups", "TopLayer", "Overlay"})
@@ -55,8 +64,11 @@ void RegisterUi() {
                               [] { UI::Screens::LoadingScreen::NextLevel = true; });
     UI::Screens::RegisterGameplayScreenCommands();
     UI::Screens::RegisterGameplayTourStops();
+    Engine::ProcessState::Add("PuzzleListItem events, stagger and failure counters",
+                              [] { UI::ListItems::PuzzleListItem::ResetClassState(); });
     UI::RegisterHarnessCommands();
     UI::RegisterUiTourStops();
+    UI::Screens::RegisterPacksTourStops();
 }
 
 } // namespace Kestrim::Pazzim

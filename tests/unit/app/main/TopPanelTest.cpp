@@ -40,7 +40,7 @@ protected:
 TEST_F(TopPanelTest, TheSettingsButtonOpensTheSettingsAndASecondTapClosesThem) {
     WritePopup(T::SettingsPopup);
     ASSERT_TRUE(StartGame());
-    Frames(2);
+    Frames(60); // the splash ends and the packs screen settles
     TapOn(Panel()->settingsButton->gameObject());
     EXPECT_TRUE(Open(T::SettingsPopup));
     TapOn(Panel()->settingsButton->gameObject());
