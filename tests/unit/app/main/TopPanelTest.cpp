@@ -4,8 +4,10 @@
 #include "engine/driver/Driver.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "player/achievements/AchievementsManager.h"
+#include "player/game/GameManager.h"
 #include "player/notifications/InGameNotificationsManager.h"
 #include "player/tournaments/TournamentsManager.h"
+#include "services/ads/AdManager.h"
 #include "support/FakeTournamentService.h"
 #include "support/StartupFixture.h"
 #include "support/UiRootFixture.h"
@@ -120,6 +122,43 @@ TEST_F(TopPanelTest, AButtonWhosePopupIsNotBuiltYetLeavesTheGameAsItIs) {
     EXPECT_EQ(State(), state);
     EXPECT_FALSE(PopupsManager::instance()->HasActivePopups());
     EXPECT_TRUE(Logged("\"shoppopup\" does not open"));
+}
+
+TEST_F(TopPanelTest, TheCoinCounterPulsesWhiteAndShowsTheNewBalanceHalfwayThrough) {
+    ASSERT_TRUE(StartGame());
+    Frames(2);
+    Engine::UI::Text* label = Panel()->coinsLabel.get();
+    const Engine::Color colour{1, 0.78f, 0.24f, 1}; // gold, so that the white of the pulse shows
+    label->color = colour;
+    Kestrim::Pazzim::Core::Managers::GameManager::instance()->User()->SetCoins(1500);
+    Frames(8); // into the first quarter second
+    EXPECT_EQ(label->text(), "0");
+    EXPECT_GT(label->gameObject()->transform().localScale.x, 1.0f);
+    Kestrim::Pazzim::Core::Managers::GameManager::instance()->User()->SetCoins(2500); // again, mid-pulse
+    Frames(60);
+    EXPECT_EQ(label->text(), "2 500");
+    EXPECT_FLOAT_EQ(label->gameObject()->transform().localScale.x, 1.0f);
+    // The label's own colour comes back, even after a pulse was cut short.
+    EXPECT_NEAR(label->color.g, colour.g, 1e-3);
+    EXPECT_NEAR(label->color.b, colour.b, 1e-3);
+}
+
+TEST_F(TopPanelTest, TheBannersAndTheAdvertsAskTheUserInterfaceThroughStartUp) {
+    WritePopup(T::ShopPopup);
+    ASSERT_TRUE(StartGame());
+    const auto& gate = Kestrim::Pazzim::Core::Managers::InGameNotificationsManager::instance()->gate;
+    ASSERT_TRUE(gate);
+    EXPECT_FALSE(gate->AnyPopupOpen());
+    main()->OnCoinsButtonClick();
+    Frames(4);
+    EXPECT_TRUE(gate->AnyPopupOpen());
+    EXPECT_FALSE(gate->OnLoadingScreen());
+    const auto& preloader = Tamrook::Ads::AdManager::instance()->GamePreloader;
+    ASSERT_TRUE(preloader);
+    preloader->ShowGamePreloader(false, 5, nullptr);
+    EXPECT_TRUE(PopupsManager::instance()->IsGamePreloaderShowing());
+    preloader->HideGamePreloader();
+    EXPECT_FALSE(PopupsManager::instance()->IsGamePreloaderShowing());
 }
 
 TEST_F(TopPanelTest, TappingABannerClosesTheBannersAndOpensTheAchievements) {
