@@ -58,8 +58,8 @@ void RegisterUi() {
     Add<UI::Screens::LoadingScreen>("LoadingScreen");
     Add<UI::Screens::GameLoaderAnimator>("GameLoaderAnimator");
     Add<UI::Popups::LevelFailedPopup>("LevelFailedPopup");
-    Add<UI::Widgets::PuzzleItemPreviewSetter>("PuzzleItemPreviewSetter");
     Add<UI::Widgets::Pulse>("Pulse");
+    Add<UI::Widgets::PuzzleItemPreviewSetter>("PuzzleItemPreviewSetter");
     Add<UI::ListItems::PuzzleListItem>("PuzzleListItem");
     Add<UI::Screens::PuzzlesPacksScreen>("PuzzlesPacksScreen");
     Add<UI::Screens::EventBannerListItem>("EventBannerListItem");
@@ -77,14 +77,14 @@ void RegisterUi() {
                                      "Popups", "TopLayer", "Overlay"});
     Engine::ProcessState::Add("PuzzlesPacksScreen tab, scroll positions and return flags",
                               [] { UI::Screens::PuzzlesPacksScreenFlags::Reset(); });
-    Engine::ProcessState::Add("PuzzleListItem events, stagger and failure counters",
-                              [] { UI::ListItems::PuzzleListItem::ResetClassState(); });
     Engine::ProcessState::Add("GameplayScreen.IsTutor, IsFirstHintUse and the fixed level",
                               [] { UI::Screens::GameplayScreen::ResetClassState(); });
     Engine::ProcessState::Add("LoadingScreen.NextLevel",
                               [] { UI::Screens::LoadingScreen::NextLevel = true; });
     UI::Screens::RegisterGameplayScreenCommands();
     UI::Screens::RegisterGameplayTourStops();
+    Engine::ProcessState::Add("PuzzleListItem events, stagger and failure counters",
+                              [] { UI::ListItems::PuzzleListItem::ResetClassState(); });
     UI::RegisterHarnessCommands();
     UI::RegisterPopupDataCommands();
     UI::RegisterUiTourStops();
