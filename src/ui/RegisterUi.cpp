@@ -8,6 +8,7 @@
 #include "ui/navigation/UIManager.h"
 #include "ui/popups/PopupBackground.h"
 #include "ui/popups/PopupsManager.h"
+#include "ui/popups/settings/RegisterSettingsPopups.h"
 #include "ui/tour/TourScreen.h"
 #include "ui/tour/UiTourStops.h"
 #include "ui/widgets/ButtonFeel.h"
@@ -35,6 +36,7 @@ void RegisterUi() {
         Engine::SortingLayer::IndexOf(layer);
     UI::RegisterHarnessCommands();
     UI::RegisterUiTourStops();
+    UI::RegisterSettingsPopups();
 }
 
 } // namespace Kestrim::Pazzim

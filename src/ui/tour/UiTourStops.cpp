@@ -32,13 +32,17 @@ bool TemplateExists(PopupTypes type) {
                                             ec);
 }
 
-void Open(PopupTypes type) {
+void Open(PopupTypes type, std::function<void(BasePopup*)> configure = nullptr) {
     PopupsManager* popups = PopupsManager::instance();
     if (!popups) return;
-    if (RequestedThrough(type) == PopupSource::Archive)
-        popups->AddPopup(type, [](BasePopup* popup) { popup->Show(); });
-    else if (BasePopup* popup = popups->AddPopup(type))
+    auto show = [configure = std::move(configure)](BasePopup* popup) {
+        if (configure) configure(popup);
         popup->Show();
+    };
+    if (RequestedThrough(type) == PopupSource::Archive)
+        popups->AddPopup(type, show);
+    else if (BasePopup* popup = popups->AddPopup(type))
+        show(popup);
 }
 
 void Close(PopupTypes type) {
@@ -198,6 +202,20 @@ void AddOverlayStops() {
                .hide = [](const Stage&) { ShowDebugWidgets(false); }});
 }
 } // namespace
+
+void TourShowOverPacks(const Tour::Stage& stage, PopupTypes type, std::function<void(BasePopup*)> configure) {
+    OverPacks(stage);
+    Open(type, std::move(configure));
+}
+
+bool TourIsPopupOpen(PopupTypes type) {
+    return IsOpen(type);
+}
+
+void TourClosePopup(const Tour::Stage& stage, PopupTypes type) {
+    Close(type);
+    StageTopBar(stage, false);
+}
 
 void RegisterUiTourStops() {
     Tour::Add({.name = "splash",
