@@ -27,7 +27,7 @@ public:
     void Write(const std::string& relative, const std::string& text) {
         OwnParents(relative);
         const std::filesystem::path file = std::filesystem::path(folder_.Path()) / relative;
-        // A file of the built folder is linked: the link goes, so that writing never reaches the built file.
+        // A link to a built file is replaced, never written through.
         std::error_code ec;
         if (std::filesystem::is_symlink(file, ec)) std::filesystem::remove(file, ec);
         TempFolder::Write(file.string(), text);

@@ -78,6 +78,21 @@ int CoinFlows::TakePendingRewardAtStart(IUserModel& user) {
     return TakeLevelReward(user, PlayerPrefs::GetString(Constants::LastUid, "leave"), false);
 }
 
+int CoinFlows::PayTakenReward(IUserModel& user, int64_t amount) {
+    // Emptied before the balance is written: the user model's save carries both.
+    PlayerPrefs::SetInt(Constants::LastReward, 0);
+    const int balance = AddCoins(user, amount);
+    PlayerPrefs::Save();
+    return balance;
+}
+
+int CoinFlows::PayTripledReward(IUserModel& user, int64_t amount, const std::string& itemId) {
+    const int kept = PendingReward();
+    const int balance = PayTakenReward(user, amount);
+    SendSoftCurrency("puzzle_complete_ad_watch", itemId, AnalyticsEvent::ParameterValue, kept);
+    return balance;
+}
+
 void CoinFlows::AddShopProductReward(IUserModel& user, const Pazzim::Models::BaseProductItemModel& product) {
     Change(user, product.Quantity(), "store", "inapp");
 }

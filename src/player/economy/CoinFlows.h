@@ -29,6 +29,12 @@ public:
     static int TakeLevelReward(IUserModel& user, const std::string& itemId, bool tripled);
     // At start-up: a reward still kept from the last run, with item "last_uid" (default "leave").
     static int TakePendingRewardAtStart(IUserModel& user);
+    // The picture popup's payout once its coins have flown: `amount` coins added and "LastReward"
+    // emptied in one write (a crash leaves the reward either pending or paid, never both). Taken
+    // as it is: no analytics. Tripled after an advert: "soft_currency" ("puzzle_complete_ad_watch",
+    // `itemId`, the kept amount). Both return the new balance.
+    static int PayTakenReward(IUserModel& user, int64_t amount);
+    static int PayTripledReward(IUserModel& user, int64_t amount, const std::string& itemId);
 
     static void AddShopProductReward(IUserModel& user, const Pazzim::Models::BaseProductItemModel& product);
     static void AddAchievementReward(IUserModel& user, int reward);
