@@ -18,6 +18,7 @@
 #include "ui/popups/start/StartPuzzlePopup.h"
 #include "ui/screens/packs/PuzzlesPacksScreenFlags.h"
 #include "ui/popups/settings/RegisterSettingsPopups.h"
+#include "ui/popups/shop/RegisterShopPopup.h"
 #include "ui/tour/TourScreen.h"
 #include "ui/tour/UiTourStops.h"
 #include "ui/widgets/ButtonFeel.h"
@@ -62,6 +63,7 @@ void RegisterUi() {
     UI::Popups::RegisterStartPopupTour();
     UI::Popups::RegisterResultPopupsTour();
     UI::RegisterSettingsPopups();
+    UI::RegisterShopPopup();
 }
 
 } // namespace Kestrim::Pazzim

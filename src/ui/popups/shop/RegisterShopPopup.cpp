@@ -1,0 +1,71 @@
+#include "ui/popups/shop/RegisterShopPopup.h"
+
+#include "common/tour/Tour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ProcessState.h"
+#include "engine/resources/Template.h"
+#include "player/economy/GameShopManager.h"
+#include "ui/popups/shop/ShopPopup.h"
+#include "ui/popups/shop/ShopProductListItem.h"
+#include "ui/tour/UiTourStops.h"
+
+#include <utility>
+#include <vector>
+
+namespace Kestrim::Pazzim::UI {
+namespace {
+using Core::Managers::GameShopManager;
+using Tour::Stage;
+
+PopupTypes ShopType(const Stage& stage) {
+    return stage.tablet ? PopupTypes::ShopTabletPopup : PopupTypes::ShopPopup;
+}
+
+// The tour runs without start-up: the shop manager with the shipped settings is made for the stop
+// and goes again after it. The empty stop shows the shop with no product, then puts the list back.
+Engine::Ref<Engine::GameObject> tourShop;
+std::vector<Pazzim::Models::ProductItemModel> keptProducts;
+
+void AddShopStop(const char* name, bool empty) {
+    Tour::Add({.name = name,
+               .order = Tour::Order::Popups,
+               .show =
+                   [empty](const Stage& stage) {
+                       GameShopManager* shop = GameShopManager::instance();
+                       if (!shop) {
+                           tourShop = Engine::GameObject::Create("GameShopManager");
+                           shop = tourShop->AddComponent<GameShopManager>();
+                       }
+                       if (empty) keptProducts = std::exchange(shop->ShopSettings.productList, {});
+                       TourShowOverPacks(stage, ShopType(stage));
+                   },
+               .ready =
+                   [] {
+                       return TourIsPopupOpen(PopupTypes::ShopPopup) ||
+                              TourIsPopupOpen(PopupTypes::ShopTabletPopup);
+                   },
+               .hide =
+                   [empty](const Stage& stage) {
+                       TourClosePopup(stage, ShopType(stage));
+                       if (GameShopManager* shop = GameShopManager::instance(); shop && empty)
+                           shop->ShopSettings.productList = std::exchange(keptProducts, {});
+                       if (Engine::GameObject* shop = tourShop.get()) Engine::Object::Destroy(shop);
+                   }});
+}
+} // namespace
+
+void RegisterShopPopup() {
+    using Engine::ComponentRegistry::Add;
+    Add<Popups::ShopPopup>("ShopPopup");
+    Add<ListItems::ShopProductListItem>("ShopProductListItem");
+    Engine::ProcessState::Add("ShopProductListItem.OnBuyItemClicked",
+                              [] { ListItems::ShopProductListItem::OnBuyItemClicked.Clear(); });
+    // The generic stops of the two types would show them on both device kinds.
+    for (PopupTypes type : {PopupTypes::ShopPopup, PopupTypes::ShopTabletPopup})
+        Tour::Add(
+            {.name = std::string("popup_") + ToString(type), .applies = [](const Stage&) { return false; }});
+    AddShopStop("popup_Shop", false);
+    AddShopStop("popup_Shop_empty", true);
+}
+
+} // namespace Kestrim::Pazzim::UI
