@@ -3,6 +3,7 @@
 #include "engine/core/ProcessState.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/SortingLayer.h"
+#include "ui/cells/PuzzleListItem.h"
 #include "ui/harness/HarnessCommands.h"
 #include "ui/harness/PopupDataCommands.h"
 #include "ui/navigation/ScreenNavigationManager.h"
@@ -14,15 +15,18 @@
 #include "ui/popups/results/ResultPopupsTour.h"
 #include "ui/popups/results/TakedPicturePopup.h"
 #include "ui/popups/results/WinPopup.h"
-#include "ui/popups/start/StartPopupTour.h"
-#include "ui/popups/start/StartPuzzlePopup.h"
-#include "ui/screens/packs/PuzzlesPacksScreenFlags.h"
 #include "ui/popups/settings/RegisterSettingsPopups.h"
 #include "ui/popups/shop/RegisterShopPopup.h"
+#include "ui/popups/start/StartPopupTour.h"
+#include "ui/popups/start/StartPuzzlePopup.h"
+#include "ui/screens/packs/PacksTourStops.h"
+#include "ui/screens/packs/PuzzlesPacksScreen.h"
+#include "ui/screens/packs/PuzzlesPacksScreenFlags.h"
 #include "ui/tour/TourScreen.h"
 #include "ui/tour/UiTourStops.h"
 #include "ui/widgets/ButtonFeel.h"
 #include "ui/widgets/Preloader.h"
+#include "ui/widgets/Pulse.h"
 #include "ui/widgets/Spinner.h"
 #include "ui/widgets/coins/FlyingCurrency.h"
 #include "ui/widgets/images/PuzzleItemPreviewSetter.h"
@@ -43,6 +47,7 @@ void RegisterUi() {
     Add<UI::Widgets::Preloader>("Preloader");
     Add<UI::Widgets::ButtonFeel>("ButtonFeel");
     Add<UI::Widgets::Spinner>("Spinner");
+    Add<UI::Widgets::Pulse>("Pulse");
     Add<UI::Widgets::PuzzleItemPreviewSetter>("PuzzleItemPreviewSetter");
     Add<UI::Widgets::FlyingCurrency>("FlyingCurrency");
     Add<UI::ListItems::TournamentsPlayerListItem>("TournamentsPlayerListItem");
@@ -50,6 +55,10 @@ void RegisterUi() {
     Add<UI::Popups::WinPopup>("WinPopup");
     Add<UI::Popups::TakedPicturePopup>("TakedPicturePopup");
     Add<UI::Popups::BonusPuzzlePopup>("BonusPuzzlePopup");
+    Add<UI::ListItems::PuzzleListItem>("PuzzleListItem");
+    Add<UI::Screens::PuzzlesPacksScreen>("PuzzlesPacksScreen");
+    Add<UI::Screens::EventBannerListItem>("EventBannerListItem");
+    Add<UI::Screens::TournamentsBannerListItem>("TournamentsBannerListItem");
     // Above the field's layers: the popups, the top bar over some popups (and the flying coins),
     // then the overlays (preloader, splash, debug widgets, full-screen adverts). Set whole: the
     // engine's own list has TopLayer before Popups.
@@ -57,6 +66,8 @@ void RegisterUi() {
                                      "Popups", "TopLayer", "Overlay"});
     Engine::ProcessState::Add("PuzzlesPacksScreen tab, scroll positions and return flags",
                               [] { UI::Screens::PuzzlesPacksScreenFlags::Reset(); });
+    Engine::ProcessState::Add("PuzzleListItem events, stagger and failure counters",
+                              [] { UI::ListItems::PuzzleListItem::ResetClassState(); });
     UI::RegisterHarnessCommands();
     UI::RegisterPopupDataCommands();
     UI::RegisterUiTourStops();
@@ -64,6 +75,7 @@ void RegisterUi() {
     UI::Popups::RegisterResultPopupsTour();
     UI::RegisterSettingsPopups();
     UI::RegisterShopPopup();
+    UI::Screens::RegisterPacksTourStops();
 }
 
 } // namespace Kestrim::Pazzim

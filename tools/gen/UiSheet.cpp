@@ -288,6 +288,16 @@ UiSprite Backdrop(const std::string& name, Color top, Color bottom) {
     return sp.s;
 }
 
+// White outside a rounded rectangle, clear inside: laid over a picture and tinted the colour around
+// it, it rounds the picture's corners at any size (the cells' previews).
+UiSprite CellFrame() {
+    constexpr int size = 240, radius = 96, border = radius + 16;
+    Sprite sp("cell_frame", size, size, {border, border, border, border});
+    const Sdf inside = RoundBox({size / 2.0, size / 2.0}, {size / 2.0, size / 2.0}, radius);
+    sp.Fill([inside](Vec2 p) { return -inside(p); }, Solid(kWhite));
+    return sp.s;
+}
+
 UiSprite Glow() {
     Sprite sp("glow", 128, 128);
     sp.Fill(Disc({64, 64}, 64), Radial({64, 64}, 64, WithAlpha(kWhite, 0.9f), WithAlpha(kWhite, 0)));
@@ -412,6 +422,7 @@ std::vector<UiSprite> DrawUiSprites() {
     sprites.push_back(Ribbon());
     for (bool up : {true, false})
         sprites.push_back(ArrowSprite(up));
+    sprites.push_back(CellFrame());
     return sprites;
 }
 
