@@ -106,7 +106,8 @@ TEST_F(TopPanelTest, TheBadgeCountsWhatCanBeClaimed) {
     EXPECT_GE(achievements->HasCompleted(), 1);
 }
 
-TEST_F(TopPanelTest, AButtonWhosePopupIsNotBuiltYetLeavesTheGameAsItIs) {
+TEST_F(TopPanelTest, AButtonWhosePopupCannotBeHadLeavesTheGameAsItIs) {
+    data->Remove("bundles/shoppopup");
     ASSERT_TRUE(StartGame());
     const auto state = State();
     main()->OnCoinsButtonClick();
