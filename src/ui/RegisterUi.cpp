@@ -11,6 +11,7 @@
 #include "ui/navigation/UIManager.h"
 #include "ui/popups/PopupBackground.h"
 #include "ui/popups/PopupsManager.h"
+#include "ui/popups/cheats/RegisterCheatsPopup.h"
 #include "ui/popups/results/BonusPuzzlePopup.h"
 #include "ui/popups/results/ResultPopupsTour.h"
 #include "ui/popups/results/TakedPicturePopup.h"
@@ -75,6 +76,7 @@ void RegisterUi() {
     UI::Popups::RegisterResultPopupsTour();
     UI::RegisterSettingsPopups();
     UI::RegisterShopPopup();
+    UI::RegisterCheatsPopup();
     UI::Screens::RegisterPacksTourStops();
 }
 

@@ -27,6 +27,12 @@ void InvertedToggleEvent::Refresh() {
     if (const Engine::UI::Toggle* toggle = toggle_.get()) OnToggle(toggle->isOn());
 }
 
+void InvertedToggleEvent::SetWithoutNotify(Engine::UI::Toggle* toggle, bool on) {
+    if (!toggle) return;
+    toggle->SetIsOnWithoutNotify(on);
+    if (auto* inverse = toggle->GetComponent<InvertedToggleEvent>()) inverse->Refresh();
+}
+
 void InvertedToggleEvent::OnToggle(bool value) {
     if (Engine::GameObject* off = showWhileOff.get()) off->SetActive(!value);
     onValueChangedInverse.Invoke(!value);

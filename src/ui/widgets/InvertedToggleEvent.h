@@ -16,6 +16,9 @@ public:
 
     // Raises onValueChangedInverse for the switch's value now, after a change made without notifying.
     void Refresh();
+    // Sets a switch without raising its value-changed event, and brings its inverted event (when it
+    // has one) in step.
+    static void SetWithoutNotify(Engine::UI::Toggle* toggle, bool on);
 
     void Deserialize(Engine::TemplateReader& reader) override;
 

@@ -123,15 +123,11 @@ void SettingsPopup::Start() {
 }
 
 void SettingsPopup::InternalShow() {
-    musicToggle->SetIsOnWithoutNotify(PlayerPrefs::GetInt(Constants::MusicOnOff, 1) == 1);
-    soundsToggle->SetIsOnWithoutNotify(PlayerPrefs::GetInt(Constants::SfxOnOff, 1) == 1);
-    RefreshInverse(musicToggle.get());
-    RefreshInverse(soundsToggle.get());
+    Widgets::InvertedToggleEvent::SetWithoutNotify(musicToggle.get(),
+                                                   PlayerPrefs::GetInt(Constants::MusicOnOff, 1) == 1);
+    Widgets::InvertedToggleEvent::SetWithoutNotify(soundsToggle.get(),
+                                                   PlayerPrefs::GetInt(Constants::SfxOnOff, 1) == 1);
     RefreshSwitchLabels();
-}
-
-void SettingsPopup::RefreshInverse(Engine::UI::Toggle* toggle) {
-    if (auto* inverse = toggle->GetComponent<Widgets::InvertedToggleEvent>()) inverse->Refresh();
 }
 
 void SettingsPopup::RefreshSwitchLabels() {

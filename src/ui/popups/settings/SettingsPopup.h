@@ -53,7 +53,6 @@ private:
     void OnRateUs();
     void OnEditName();
     void StoreSwitches() const;
-    static void RefreshInverse(Engine::UI::Toggle* toggle);
 };
 
 } // namespace Kestrim::Pazzim::UI::Popups
