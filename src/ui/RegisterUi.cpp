@@ -54,9 +54,9 @@ void RegisterUi() {
     Engine::ProcessState::Add("LoadingScreen.NextLevel",
                               [] { UI::Screens::LoadingScreen::NextLevel = true; });
     UI::Screens::RegisterGameplayScreenCommands();
-    UI::Screens::RegisterGameplayTourStops();
     UI::RegisterHarnessCommands();
     UI::RegisterUiTourStops();
+    UI::Screens::RegisterGameplayTourStops(); // after the screens' own: some replace theirs
 }
 
 } // namespace Kestrim::Pazzim

@@ -9,7 +9,7 @@
 #include "gameplay/GameplayInterface.h"
 #include "gameplay/StandardGameRules.h"
 #include "gameplay/input/PieceTouchDetector.h"
-#include "player/economy/GameShopManager.h"
+#include "player/game/GameManager.h"
 #include "player/models/IUserModel.h"
 #include "ui/screens/gameplay/GameplayScreen.h"
 
@@ -41,8 +41,8 @@ std::string Badge(const Gameplay::GameplayInterface& ui) {
 json Describe(const GameplayScreen& screen) {
     const Gameplay::StandardGameRules* rules = screen._gameRules.get();
     const Gameplay::GameplayInterface* ui = screen.iface.get();
-    const auto* shop = Core::Managers::GameShopManager::instance();
-    const auto* user = shop ? shop->user.get() : nullptr;
+    const auto* game = Core::Managers::GameManager::instance();
+    const auto user = game ? game->User() : nullptr;
     json r = {{"level", screen.CurrentLevel ? screen.CurrentLevel->uid : ""},
               {"started", rules && rules->isGameStarted},
               {"won", rules && rules->isGameWin},
