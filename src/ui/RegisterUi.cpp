@@ -12,6 +12,7 @@
 #include "ui/popups/PopupBackground.h"
 #include "ui/popups/PopupsManager.h"
 #include "ui/popups/cheats/RegisterCheatsPopup.h"
+#include "ui/popups/levelfailed/LevelFailedPopup.h"
 #include "ui/popups/results/BonusPuzzlePopup.h"
 #include "ui/popups/results/ResultPopupsTour.h"
 #include "ui/popups/results/TakedPicturePopup.h"
@@ -20,6 +21,11 @@
 #include "ui/popups/shop/RegisterShopPopup.h"
 #include "ui/popups/start/StartPopupTour.h"
 #include "ui/popups/start/StartPuzzlePopup.h"
+#include "ui/screens/gameplay/GameplayScreen.h"
+#include "ui/screens/gameplay/GameplayScreenCommands.h"
+#include "ui/screens/gameplay/GameplayTourStops.h"
+#include "ui/screens/loading/GameLoaderAnimator.h"
+#include "ui/screens/loading/LoadingScreen.h"
 #include "ui/screens/packs/PacksTourStops.h"
 #include "ui/screens/packs/PuzzlesPacksScreen.h"
 #include "ui/screens/packs/PuzzlesPacksScreenFlags.h"
@@ -49,6 +55,10 @@ void RegisterUi() {
     Add<UI::Widgets::ButtonFeel>("ButtonFeel");
     Add<UI::Widgets::Spinner>("Spinner");
     Add<UI::Widgets::Pulse>("Pulse");
+    Add<UI::Screens::GameplayScreen>("GameplayScreen");
+    Add<UI::Screens::LoadingScreen>("LoadingScreen");
+    Add<UI::Screens::GameLoaderAnimator>("GameLoaderAnimator");
+    Add<UI::Popups::LevelFailedPopup>("LevelFailedPopup");
     Add<UI::Widgets::PuzzleItemPreviewSetter>("PuzzleItemPreviewSetter");
     Add<UI::Widgets::FlyingCurrency>("FlyingCurrency");
     Add<UI::ListItems::TournamentsPlayerListItem>("TournamentsPlayerListItem");
@@ -69,6 +79,11 @@ void RegisterUi() {
                               [] { UI::Screens::PuzzlesPacksScreenFlags::Reset(); });
     Engine::ProcessState::Add("PuzzleListItem events, stagger and failure counters",
                               [] { UI::ListItems::PuzzleListItem::ResetClassState(); });
+    Engine::ProcessState::Add("GameplayScreen.IsTutor, IsFirstHintUse and the fixed level",
+                              [] { UI::Screens::GameplayScreen::ResetClassState(); });
+    Engine::ProcessState::Add("LoadingScreen.NextLevel",
+                              [] { UI::Screens::LoadingScreen::NextLevel = true; });
+    UI::Screens::RegisterGameplayScreenCommands();
     UI::RegisterHarnessCommands();
     UI::RegisterPopupDataCommands();
     UI::RegisterUiTourStops();
@@ -78,6 +93,7 @@ void RegisterUi() {
     UI::RegisterShopPopup();
     UI::RegisterCheatsPopup();
     UI::Screens::RegisterPacksTourStops();
+    UI::Screens::RegisterGameplayTourStops(); // after the screens' own: some replace theirs
 }
 
 } // namespace Kestrim::Pazzim

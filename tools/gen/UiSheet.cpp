@@ -136,6 +136,17 @@ UiSprite Badge() {
     return sp.s;
 }
 
+// The piece hint's badge while the hint costs an advert: the badge's ring around the advert colour
+// with a white play triangle.
+UiSprite BadgeVideo() {
+    Sprite sp("badge_video", 112, 112);
+    sp.Fill(Disc({56, 56}, 56), Solid(kWhite));
+    const Color face = Col(Kit::Colors::AdvertEdge);
+    sp.Fill(Disc({56, 56}, 47), Linear({0, 103}, Lighter(face, 0.12f), {0, 9}, face));
+    sp.Fill(Shape({{44, 34}, {44, 78}, {80, 56}}, 4), Solid(kWhite));
+    return sp.s;
+}
+
 UiSprite Circle() {
     Sprite sp("circle", 128, 128);
     sp.Fill(Disc({64, 64}, 64), Solid(kWhite));
@@ -399,6 +410,7 @@ std::vector<UiSprite> DrawUiSprites() {
     for (bool pressed : {false, true})
         sprites.push_back(RoundButton(pressed));
     sprites.push_back(Badge());
+    sprites.push_back(BadgeVideo());
     sprites.push_back(Circle());
     sprites.push_back(ProgressTrack());
     sprites.push_back(ProgressFill());
