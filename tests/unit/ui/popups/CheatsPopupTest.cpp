@@ -99,8 +99,9 @@ TEST_F(Cheats, ALayoutButtonPlaysTheNextPuzzleOnThatLayout) {
     TapOn(hex);
     EXPECT_EQ(MainFlags::DebugPreset, "hex45");
     EXPECT_FALSE(stage.popups->IsPopupAdded(PopupTypes::CheatsPopup));
-    EXPECT_EQ(stage.navigation->CurrentState, MainScreensStates::LevelsPacksScreenState)
-        << "the loading screen's state is asked for (its template is not in this test)";
+    for (int i = 0; i < 10 && stage.navigation->CurrentState != MainScreensStates::LoadingScreenState; ++i)
+        Frames(1);
+    EXPECT_EQ(stage.navigation->CurrentState, MainScreensStates::LoadingScreenState);
 }
 
 TEST_F(Cheats, TheReadOutsFollowTheirPanels) {
