@@ -11,7 +11,9 @@
 #include "ui/navigation/UIManager.h"
 #include "ui/popups/PopupBackground.h"
 #include "ui/popups/PopupsManager.h"
+#include "ui/popups/achievements/RegisterAchievementsPopup.h"
 #include "ui/popups/cheats/RegisterCheatsPopup.h"
+#include "ui/popups/events/RegisterEventPopups.h"
 #include "ui/popups/levelfailed/LevelFailedPopup.h"
 #include "ui/popups/results/BonusPuzzlePopup.h"
 #include "ui/popups/results/ResultPopupsTour.h"
@@ -21,6 +23,7 @@
 #include "ui/popups/shop/RegisterShopPopup.h"
 #include "ui/popups/start/StartPopupTour.h"
 #include "ui/popups/start/StartPuzzlePopup.h"
+#include "ui/popups/tournaments/RegisterTournamentPopups.h"
 #include "ui/screens/gameplay/GameplayScreen.h"
 #include "ui/screens/gameplay/GameplayScreenCommands.h"
 #include "ui/screens/gameplay/GameplayTourStops.h"
@@ -87,6 +90,9 @@ void RegisterUi() {
     UI::RegisterHarnessCommands();
     UI::RegisterPopupDataCommands();
     UI::RegisterUiTourStops();
+    UI::Popups::RegisterAchievementsPopup();
+    UI::Popups::RegisterTournamentPopups();
+    UI::Popups::RegisterEventPopups();
     UI::Popups::RegisterStartPopupTour();
     UI::Popups::RegisterResultPopupsTour();
     UI::RegisterSettingsPopups();

@@ -397,6 +397,13 @@ std::vector<UiSprite> DrawUiSprites() {
     sprites.push_back(Card("panel", 240, 80, Col(C::Panel)));
     sprites.push_back(PanelShadow());
     sprites.push_back(Card("cell", 160, 48, kWhite));
+    // Cards of rows whose goal is reached (a pale primary) and of finished ones (a pale grey).
+    sprites.push_back(Card("cell_ready", 160, 48, Color{0.90f, 0.97f, 0.93f, 1}));
+    sprites.push_back(Card("cell_done", 160, 48, Color{0.93f, 0.92f, 0.95f, 1}));
+    // The tournament league plates: bronze (and beginners), silver and gold.
+    sprites.push_back(Card("plate_bronze", 160, 48, Color{0.91f, 0.68f, 0.45f, 1}));
+    sprites.push_back(Card("plate_silver", 160, 48, Color{0.84f, 0.86f, 0.90f, 1}));
+    sprites.push_back(Card("plate_gold", 160, 48, Color{1.0f, 0.84f, 0.40f, 1}));
     const struct {
         const char* name;
         Kit::Rgba face, edge;

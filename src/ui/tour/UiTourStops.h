@@ -3,19 +3,39 @@
 // kind, each popup that has a template, two popups stacked over the dimmed screen, the preloader
 // and the debug widgets.
 #include "common/tour/Tour.h"
-#include "ui/popups/BasePopup.h"
+#include "ui/popups/PopupTypes.h"
+#include "ui/popups/PopupsManager.h"
 
 #include <functional>
+#include <string>
 
 namespace Kestrim::Pazzim::UI {
 
 void RegisterUiTourStops();
 
-// For the popup stops of other folders: a popup shown over the packs screen (with its sample
-// balance and badge), created the way its requesters create it, `configure` run before Show().
-void TourShowOverPacks(const Tour::Stage& stage, PopupTypes type,
-                       std::function<void(BasePopup*)> configure = nullptr);
-bool TourIsPopupOpen(PopupTypes type);
-void TourClosePopup(const Tour::Stage& stage, PopupTypes type); // and the top bar's sample values go
+// What a popup's stop may add to the plain one: whether it applies (the device kind, say), the
+// state to give the game before the popup is requested (its manager's data, the clock), its own
+// way of requesting it (with a model and data), what it waits for besides being open (a picture),
+// what to do once it is open, and how to tidy up after the shot.
+struct PopupStopHooks {
+    std::function<bool(const Tour::Stage&)> applies;
+    std::function<void(const Tour::Stage&)> prepare, tidy;
+    std::function<void(PopupTypes)> open; // default: requested and shown as is
+    std::function<bool()> ready;
+    std::function<void()> opened; // once, as soon as the popup is open
+};
+// The stop "popup_<Type>" + suffix: the popup requested as its requesters do, over the packs
+// screen with its sample top bar; replaces the plain stop of that name.
+void AddPopupStop(PopupTypes type, PopupStopHooks hooks = {}, const std::string& suffix = "");
+
+// The open popup whose controller is a T (the newest when several are), or null; for the hooks.
+template <class T> T* TourOpenPopup() {
+    const PopupsManager* popups = PopupsManager::instance();
+    if (!popups) return nullptr;
+    T* found = nullptr;
+    for (BasePopup* popup : popups->CachedPopups())
+        if (auto* t = dynamic_cast<T*>(popup); t && popup->gameObject()->activeSelf()) found = t;
+    return found;
+}
 
 } // namespace Kestrim::Pazzim::UI

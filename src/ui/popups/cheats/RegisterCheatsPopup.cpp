@@ -1,9 +1,7 @@
 #include "ui/popups/cheats/RegisterCheatsPopup.h"
 
 #include "common/Constants.h"
-#include "common/tour/Tour.h"
 #include "engine/resources/Template.h"
-#include "ui/popups/PopupsManager.h"
 #include "ui/popups/cheats/CheatsPopup.h"
 #include "ui/tour/UiTourStops.h"
 
@@ -12,35 +10,24 @@ namespace {
 using Tour::Stage;
 
 // One stop per panel; the popup shows as a debug build has it.
-void AddCheatsStop(const std::string& name, size_t panel) {
-    Tour::Add({.name = name,
-               .order = Tour::Order::Popups,
-               .show =
-                   [](const Stage& stage) {
-                       Constants::DEBUG_BUILD = true;
-                       TourShowOverPacks(stage, PopupTypes::CheatsPopup);
-                   },
-               .ready =
-                   [panel] {
-                       const PopupsManager* popups = PopupsManager::instance();
-                       auto* cheats = popups ? dynamic_cast<Popups::CheatsPopup*>(popups->Peek()) : nullptr;
-                       if (cheats) cheats->ShowPanel(panel);
-                       return cheats != nullptr;
-                   },
-               .hide =
-                   [](const Stage& stage) {
-                       TourClosePopup(stage, PopupTypes::CheatsPopup);
-                       Constants::DEBUG_BUILD = Constants::DEBUG_BUILD_DEFAULT;
-                   }});
+void AddCheatsStop(const std::string& suffix, size_t panel) {
+    AddPopupStop(PopupTypes::CheatsPopup,
+                 {.prepare = [](const Stage&) { Constants::DEBUG_BUILD = true; },
+                  .tidy = [](const Stage&) { Constants::DEBUG_BUILD = Constants::DEBUG_BUILD_DEFAULT; },
+                  .opened =
+                      [panel] {
+                          if (auto* cheats = TourOpenPopup<Popups::CheatsPopup>()) cheats->ShowPanel(panel);
+                      }},
+                 suffix);
 }
 } // namespace
 
 void RegisterCheatsPopup() {
     Engine::ComponentRegistry::Add<Popups::CheatsPopup>("CheatsPopup");
-    AddCheatsStop("popup_CheatsPopup", 0);
-    AddCheatsStop("popup_CheatsPopup_layouts", 1);
-    AddCheatsStop("popup_CheatsPopup_adverts", 2);
-    AddCheatsStop("popup_CheatsPopup_config", 3);
+    AddCheatsStop("", 0);
+    AddCheatsStop("_layouts", 1);
+    AddCheatsStop("_adverts", 2);
+    AddCheatsStop("_config", 3);
 }
 
 } // namespace Kestrim::Pazzim::UI

@@ -1,6 +1,5 @@
 #include "ui/popups/shop/RegisterShopPopup.h"
 
-#include "common/tour/Tour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ProcessState.h"
 #include "engine/resources/Template.h"
@@ -17,40 +16,30 @@ namespace {
 using Core::Managers::GameShopManager;
 using Tour::Stage;
 
-PopupTypes ShopType(const Stage& stage) {
-    return stage.tablet ? PopupTypes::ShopTabletPopup : PopupTypes::ShopPopup;
-}
-
 // The tour runs without start-up: the shop manager with the shipped settings is made for the stop
 // and goes again after it. The empty stop shows the shop with no product, then puts the list back.
 Engine::Ref<Engine::GameObject> tourShop;
 std::vector<Pazzim::Models::ProductItemModel> keptProducts;
 
-void AddShopStop(const char* name, bool empty) {
-    Tour::Add({.name = name,
-               .order = Tour::Order::Popups,
-               .show =
-                   [empty](const Stage& stage) {
-                       GameShopManager* shop = GameShopManager::instance();
-                       if (!shop) {
-                           tourShop = Engine::GameObject::Create("GameShopManager");
-                           shop = tourShop->AddComponent<GameShopManager>();
-                       }
-                       if (empty) keptProducts = std::exchange(shop->ShopSettings.productList, {});
-                       TourShowOverPacks(stage, ShopType(stage));
-                   },
-               .ready =
-                   [] {
-                       return TourIsPopupOpen(PopupTypes::ShopPopup) ||
-                              TourIsPopupOpen(PopupTypes::ShopTabletPopup);
-                   },
-               .hide =
-                   [empty](const Stage& stage) {
-                       TourClosePopup(stage, ShopType(stage));
-                       if (GameShopManager* shop = GameShopManager::instance(); shop && empty)
-                           shop->ShopSettings.productList = std::exchange(keptProducts, {});
-                       if (Engine::GameObject* shop = tourShop.get()) Engine::Object::Destroy(shop);
-                   }});
+void AddShopStop(PopupTypes type, bool tablet, const std::string& suffix, bool empty) {
+    AddPopupStop(type,
+                 {.applies = [tablet](const Stage& stage) { return stage.tablet == tablet; },
+                  .prepare =
+                      [empty](const Stage&) {
+                          GameShopManager* shop = GameShopManager::instance();
+                          if (!shop) {
+                              tourShop = Engine::GameObject::Create("GameShopManager");
+                              shop = tourShop->AddComponent<GameShopManager>();
+                          }
+                          if (empty) keptProducts = std::exchange(shop->ShopSettings.productList, {});
+                      },
+                  .tidy =
+                      [empty](const Stage&) {
+                          if (GameShopManager* shop = GameShopManager::instance(); shop && empty)
+                              shop->ShopSettings.productList = std::exchange(keptProducts, {});
+                          if (Engine::GameObject* shop = tourShop.get()) Engine::Object::Destroy(shop);
+                      }},
+                 suffix);
 }
 } // namespace
 
