@@ -19,11 +19,12 @@ void AddSettingsStop(PopupTypes type, bool tablet) {
 }
 
 void AddAskNameStop(const std::string& suffix, const std::string& typed) {
-    AddPopupStop(PopupTypes::AskNamePopup, {.opened =
-                                                [typed] {
-                                                    if (auto* ask = TourOpenPopup<Popups::AskNamePopup>())
-                                                        ask->inputField->SetText(typed);
-                                                }},
+    AddPopupStop(PopupTypes::AskNamePopup,
+                 {.opened =
+                      [typed] {
+                          if (auto* ask = TourOpenPopup<Popups::AskNamePopup>())
+                              ask->inputField->SetText(typed);
+                      }},
                  suffix);
 }
 } // namespace

@@ -49,12 +49,11 @@ void RegisterShopPopup() {
     Add<ListItems::ShopProductListItem>("ShopProductListItem");
     Engine::ProcessState::Add("ShopProductListItem.OnBuyItemClicked",
                               [] { ListItems::ShopProductListItem::OnBuyItemClicked.Clear(); });
-    // The generic stops of the two types would show them on both device kinds.
-    for (PopupTypes type : {PopupTypes::ShopPopup, PopupTypes::ShopTabletPopup})
-        Tour::Add(
-            {.name = std::string("popup_") + ToString(type), .applies = [](const Stage&) { return false; }});
-    AddShopStop("popup_Shop", false);
-    AddShopStop("popup_Shop_empty", true);
+    for (const bool tablet : {false, true}) {
+        const PopupTypes type = tablet ? PopupTypes::ShopTabletPopup : PopupTypes::ShopPopup;
+        AddShopStop(type, tablet, "", false);
+        AddShopStop(type, tablet, "_empty", true);
+    }
 }
 
 } // namespace Kestrim::Pazzim::UI
