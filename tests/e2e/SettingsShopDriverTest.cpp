@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -156,4 +157,43 @@ TEST(ShopDriver, ACoinsButtonOpensTheShopAndAWatchedAdvertGrantsItsCoins) {
     ASSERT_EQ(paid.size(), 1u);
     EXPECT_EQ(paid[0]["category"], "store");
     EXPECT_EQ(paid[0]["value"], "150");
+}
+
+TEST(AskNameDriver, TheFirstTournamentVisitAsksForANameRefusesABlankOneThenShowsTheStandings) {
+    TestSupport::TempFolder data;
+    PackPlayer(data);
+    auto a = TestSupport::RunDriverScript(
+        R"({"id":1,"cmd":"wait_for","locator":"//LevelsPacksScreenState","state":"active","frames":900}
+{"id":2,"cmd":"tournament_local","status":"running","players":12,"place":4}
+{"id":3,"cmd":"step","frames":30}
+{"id":4,"cmd":"tap","at":"//TopPanelPhone/Right/TournamentsButton"}
+{"id":5,"cmd":"wait_for","locator":"//AskNamePopup/Panel/Input","state":"active","frames":60}
+{"id":6,"cmd":"step","frames":30}
+{"id":7,"cmd":"tap","at":"//AskNamePopup/Panel/ChangeButton"}
+{"id":8,"cmd":"tap","at":"//AskNamePopup/Panel/Input"}
+{"id":9,"cmd":"text","text":"   "}
+{"id":10,"cmd":"tap","at":"//AskNamePopup/Panel/ChangeButton"}
+{"id":11,"cmd":"find","locator":"//AskNamePopup"}
+{"id":12,"cmd":"tap","at":"//AskNamePopup/Panel/Input"}
+{"id":13,"cmd":"text","text":"Quilter"}
+{"id":14,"cmd":"tap","at":"//AskNamePopup/Panel/ChangeButton"}
+{"id":15,"cmd":"wait_for","locator":"//TournamentsPopup","state":"active","frames":120}
+{"id":16,"cmd":"wait_for","locator":"//AskNamePopup","state":"gone","frames":10}
+{"id":17,"cmd":"prefs"}
+{"id":18,"cmd":"quit"}
+)",
+        kArgs, data.Path());
+    ASSERT_EQ(a.count(18), 1u);
+    EXPECT_EQ(a[2]["result"]["state"], "RUNNING") << a[2].dump();
+    EXPECT_TRUE(a[5]["ok"].get<bool>()) << "the entry point asks for a name first: " << a[5].dump();
+    EXPECT_TRUE(a[11]["result"]["active"].get<bool>()) << "an empty or blank name is refused";
+    EXPECT_TRUE(a[15]["ok"].get<bool>()) << a[15].dump();
+    EXPECT_TRUE(a[16]["ok"].get<bool>()) << "closed after the service answered: " << a[16].dump();
+    EXPECT_EQ(a[17]["result"]["ints"]["TournamentJoined"], 1);
+    const auto asked = Events(data, "pop_up");
+    const bool askedForName = std::any_of(asked.begin(), asked.end(), [](const json& e) {
+        return e.value("pop_up_id", "") == "ask_name" &&
+               e.value("show_reason", "") == "tournament_registration";
+    });
+    EXPECT_TRUE(askedForName);
 }
