@@ -36,8 +36,11 @@ namespace {
 using Engine::PlayerPrefs;
 using Tamrook::ThirdParty::ThirdPartyFlags;
 
+// Whole milliseconds from start to finish ("128ms"); "n/a" while the finish has not been recorded
+// (it lies before the start, often at the earliest date).
 std::string Milliseconds(const Engine::DateTime& finish, const Engine::DateTime& start) {
-    return std::to_string(static_cast<int64_t>(finish.SecondsSince(start) * 1000.0));
+    const double seconds = finish.SecondsSince(start);
+    return seconds < 0 ? "n/a" : std::to_string(static_cast<int64_t>(seconds * 1000.0)) + "ms";
 }
 
 PopupsManager* Popups() {
@@ -162,12 +165,12 @@ std::string CheatsPopup::ConfigurationText() {
     const std::string group = PlayerPrefs::GetString(Constants::ABGroup, "");
     return "inter time: " +
            Milliseconds(DebugUtils::debugFinishInterLoadingTime, DebugUtils::debugStartInterLoadingTime) +
-           "ms\n\nremote config time: " +
+           "\n\nremote config time: " +
            Milliseconds(RemoteConfigUtil::DebugFinishRCLoadingTime,
                         RemoteConfigUtil::DebugStartRCLoadingTime) +
-           "ms\n\nstart time: " +
+           "\n\nstart time: " +
            Milliseconds(DebugUtils::debugFinishLoadingTime, DebugUtils::debugStartLoadingTime) +
-           "ms\n\nREMOTE CONFIG\nAB_GROUP: " + (group.empty() ? "NONE" : group) +
+           "\n\nREMOTE CONFIG\nAB_GROUP: " + (group.empty() ? "NONE" : group) +
            "\n\nFETCH STATUS: " + RemoteConfigUtil::FetchStatus + "\n\n" + RemoteConfigUtil::ConfigDump;
 }
 

@@ -108,13 +108,15 @@ TEST_F(Cheats, TheReadOutsFollowTheirPanels) {
     Kestrim::Pazzim::RemoteConfigUtil::FetchStatus = "Success";
     Kestrim::Pazzim::RemoteConfigUtil::ConfigDump = "HintPrice = 80";
     PlayerPrefs::SetString(Constants::ABGroup, "colors:b");
-    auto start = Engine::Clock::Now();
+    const auto start = Engine::Clock::Now();
+    Kestrim::Pazzim::RemoteConfigUtil::DebugStartRCLoadingTime = start;
     Kestrim::Utils::DebugUtils::debugStartLoadingTime = start;
     Kestrim::Utils::DebugUtils::debugFinishLoadingTime = start.AddSeconds(1.25);
     cheats->ShowPanel(3);
     Frames(2);
     const std::string text = cheats->debugRC->text();
     EXPECT_NE(text.find("start time: 1250ms"), std::string::npos) << text;
+    EXPECT_NE(text.find("remote config time: n/a\n"), std::string::npos) << "no fetch has ended: " << text;
     EXPECT_NE(text.find("AB_GROUP: colors:b\n\nFETCH STATUS: Success\n\nHintPrice = 80"), std::string::npos)
         << text;
     cheats->ShowPanel(0);
