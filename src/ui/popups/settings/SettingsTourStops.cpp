@@ -1,6 +1,9 @@
 #include "ui/popups/settings/SettingsTourStops.h"
 
 #include "common/MainFlags.h"
+#include "player/tournaments/LocalTournamentService.h"
+#include "player/tournaments/TournamentCommands.h"
+#include "player/tournaments/TournamentsManager.h"
 #include "ui/popups/settings/AskNamePopup.h"
 #include "ui/popups/settings/RateUpGamePopup.h"
 #include "ui/popups/settings/SettingsPopup.h"
@@ -15,7 +18,22 @@ PopupTypes SettingsType() {
 }
 
 void AddSettingsStop(PopupTypes type, bool tablet) {
-    AddPopupStop(type, {.applies = [tablet](const Stage& stage) { return stage.tablet == tablet; }});
+    const auto applies = [tablet](const Stage& stage) { return stage.tablet == tablet; };
+    AddPopupStop(type, {.applies = applies});
+    // In a running tournament (the local service) the name button shows.
+    AddPopupStop(type,
+                 {.applies = applies,
+                  .prepare =
+                      [](const Stage&) {
+                          Tamrook::Tournaments::UseLocalTournament(
+                              Tamrook::Tournaments::LocalTournamentService::MakeRecord({}));
+                      },
+                  .tidy =
+                      [](const Stage&) {
+                          if (auto* tournaments = Tamrook::Tournaments::TournamentsManager::instance())
+                              tournaments->ClearTournaments();
+                      }},
+                 "_tournament");
 }
 
 void AddAskNameStop(const std::string& suffix, const std::string& typed) {
