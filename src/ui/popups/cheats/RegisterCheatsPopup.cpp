@@ -11,14 +11,13 @@ using Tour::Stage;
 
 // One stop per panel; the popup shows as a debug build has it.
 void AddCheatsStop(const std::string& suffix, size_t panel) {
-    AddPopupStop(PopupTypes::CheatsPopup,
-                 {.prepare = [](const Stage&) { Constants::DEBUG_BUILD = true; },
-                  .tidy = [](const Stage&) { Constants::DEBUG_BUILD = Constants::DEBUG_BUILD_DEFAULT; },
-                  .opened =
-                      [panel] {
-                          if (auto* cheats = TourOpenPopup<Popups::CheatsPopup>()) cheats->ShowPanel(panel);
-                      }},
-                 suffix);
+    PopupStopHooks hooks;
+    hooks.prepare = [](const Stage&) { Constants::DEBUG_BUILD = true; };
+    hooks.tidy = [](const Stage&) { Constants::DEBUG_BUILD = Constants::DEBUG_BUILD_DEFAULT; };
+    hooks.opened = [panel] {
+        if (auto* cheats = TourOpenPopup<Popups::CheatsPopup>()) cheats->ShowPanel(panel);
+    };
+    AddPopupStop(PopupTypes::CheatsPopup, hooks, suffix);
 }
 } // namespace
 

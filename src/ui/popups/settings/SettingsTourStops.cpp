@@ -17,53 +17,51 @@ PopupTypes SettingsType() {
     return MainFlags::IsIPad ? PopupTypes::SettingsTabletPopup : PopupTypes::SettingsPopup;
 }
 
-void AddSettingsStop(PopupTypes type, bool tablet) {
-    const auto applies = [tablet](const Stage& stage) { return stage.tablet == tablet; };
-    AddPopupStop(type, {.applies = applies});
+void AddSettingsStops(PopupTypes type, bool tablet) {
+    PopupStopHooks plain;
+    plain.applies = [tablet](const Stage& stage) { return stage.tablet == tablet; };
+    AddPopupStop(type, plain);
     // In a running tournament (the local service) the name button shows.
-    AddPopupStop(type,
-                 {.applies = applies,
-                  .prepare =
-                      [](const Stage&) {
-                          Tamrook::Tournaments::UseLocalTournament(
-                              Tamrook::Tournaments::LocalTournamentService::MakeRecord({}));
-                      },
-                  .tidy =
-                      [](const Stage&) {
-                          if (auto* tournaments = Tamrook::Tournaments::TournamentsManager::instance())
-                              tournaments->ClearTournaments();
-                      }},
-                 "_tournament");
+    PopupStopHooks tournament = plain;
+    tournament.prepare = [](const Stage&) {
+        Tamrook::Tournaments::UseLocalTournament(
+            Tamrook::Tournaments::LocalTournamentService::MakeRecord({}));
+    };
+    tournament.tidy = [](const Stage&) {
+        if (auto* tournaments = Tamrook::Tournaments::TournamentsManager::instance())
+            tournaments->ClearTournaments();
+    };
+    AddPopupStop(type, tournament, "_tournament");
 }
 
 void AddAskNameStop(const std::string& suffix, const std::string& typed) {
-    AddPopupStop(PopupTypes::AskNamePopup,
-                 {.opened =
-                      [typed] {
-                          if (auto* ask = TourOpenPopup<Popups::AskNamePopup>())
-                              ask->inputField->SetText(typed);
-                      }},
-                 suffix);
+    PopupStopHooks hooks;
+    hooks.opened = [typed] {
+        if (auto* ask = TourOpenPopup<Popups::AskNamePopup>()) ask->inputField->SetText(typed);
+    };
+    AddPopupStop(PopupTypes::AskNamePopup, hooks, suffix);
 }
 } // namespace
 
 void RegisterSettingsTourStops() {
-    AddSettingsStop(PopupTypes::SettingsPopup, false);
-    AddSettingsStop(PopupTypes::SettingsTabletPopup, true);
+    AddSettingsStops(PopupTypes::SettingsPopup, false);
+    AddSettingsStops(PopupTypes::SettingsTabletPopup, true);
     // Over the settings popup, as its language button opens it.
-    AddPopupStop(PopupTypes::SelectLanguagePopup,
-                 {.tidy = [](const Stage&) { PopupsManager::instance()->RemovePopup(SettingsType()); },
-                  .open =
-                      [](PopupTypes) {
-                          PopupsManager::instance()->AddPopup(SettingsType(), [](BasePopup* settings) {
-                              settings->Show();
-                              static_cast<Popups::SettingsPopup*>(settings)->SwitchLanguage();
-                          });
-                      }});
+    PopupStopHooks language;
+    language.open = [](PopupTypes) {
+        PopupsManager::instance()->AddPopup(SettingsType(), [](BasePopup* settings) {
+            settings->Show();
+            static_cast<Popups::SettingsPopup*>(settings)->SwitchLanguage();
+        });
+    };
+    language.tidy = [](const Stage&) { PopupsManager::instance()->RemovePopup(SettingsType()); };
+    AddPopupStop(PopupTypes::SelectLanguagePopup, language);
     // Four stars, as a player's drag leaves them.
-    AddPopupStop(PopupTypes::RateUpGamePopup, {.opened = [] {
-                     if (auto* rate = TourOpenPopup<Popups::RateUpGamePopup>()) rate->slider->SetValue(3.5f);
-                 }});
+    PopupStopHooks rating;
+    rating.opened = [] {
+        if (auto* rate = TourOpenPopup<Popups::RateUpGamePopup>()) rate->slider->SetValue(3.5f);
+    };
+    AddPopupStop(PopupTypes::RateUpGamePopup, rating);
     AddAskNameStop("", "");
     AddAskNameStop("_typed", "Quilt Fan 42");
 }

@@ -22,24 +22,22 @@ Engine::Ref<Engine::GameObject> tourShop;
 std::vector<Pazzim::Models::ProductItemModel> keptProducts;
 
 void AddShopStop(PopupTypes type, bool tablet, const std::string& suffix, bool empty) {
-    AddPopupStop(type,
-                 {.applies = [tablet](const Stage& stage) { return stage.tablet == tablet; },
-                  .prepare =
-                      [empty](const Stage&) {
-                          GameShopManager* shop = GameShopManager::instance();
-                          if (!shop) {
-                              tourShop = Engine::GameObject::Create("GameShopManager");
-                              shop = tourShop->AddComponent<GameShopManager>();
-                          }
-                          if (empty) keptProducts = std::exchange(shop->ShopSettings.productList, {});
-                      },
-                  .tidy =
-                      [empty](const Stage&) {
-                          if (GameShopManager* shop = GameShopManager::instance(); shop && empty)
-                              shop->ShopSettings.productList = std::exchange(keptProducts, {});
-                          if (Engine::GameObject* shop = tourShop.get()) Engine::Object::Destroy(shop);
-                      }},
-                 suffix);
+    PopupStopHooks hooks;
+    hooks.applies = [tablet](const Stage& stage) { return stage.tablet == tablet; };
+    hooks.prepare = [empty](const Stage&) {
+        GameShopManager* shop = GameShopManager::instance();
+        if (!shop) {
+            tourShop = Engine::GameObject::Create("GameShopManager");
+            shop = tourShop->AddComponent<GameShopManager>();
+        }
+        if (empty) keptProducts = std::exchange(shop->ShopSettings.productList, {});
+    };
+    hooks.tidy = [empty](const Stage&) {
+        if (GameShopManager* shop = GameShopManager::instance(); shop && empty)
+            shop->ShopSettings.productList = std::exchange(keptProducts, {});
+        if (Engine::GameObject* shop = tourShop.get()) Engine::Object::Destroy(shop);
+    };
+    AddPopupStop(type, hooks, suffix);
 }
 } // namespace
 
