@@ -136,6 +136,14 @@ INSTANTIATE_TEST_SUITE_P(Pictures, PictureCrops,
                                          PictureShape{"odd_sized_wide", 641, 241, {229, 0, 180.75f, 241}}),
                          [](const testing::TestParamInfo<PictureShape>& info) { return info.param.name; });
 
+TEST_F(GameplayScreenTest, ALayoutThatDoesNotExistIsPlayedOnTheFallbackAndReported) {
+    ASSERT_TRUE(BuildGame());
+    Play({.layout = "no_such_layout"});
+    EXPECT_EQ(Rules().diffName, "no_such_layout");
+    EXPECT_FALSE(Rules().LivePieces().empty()) << "a field is played";
+    EXPECT_EQ(analytics.Last("preset_error")["preset_name"], "no_such_layout");
+}
+
 // ---- Input ----
 
 std::string Raycasters(const Gameplay::GameplayInterface& ui) {
