@@ -38,8 +38,7 @@ std::vector<json> Events(const TempFolder& data, const std::string& name) {
 
 // A main-line level after the tutorial: the fourth puzzle (its picture is sort/sort4).
 constexpr const char* kFourthLevel = R"({"ints": {"CurrentMaxMainLevel": 3, "CurrentMainLevel": 3}})";
-constexpr const char* kWaitForGame =
-    R"({"id":1,"cmd":"wait_for","locator":"//GameplayScreenState/Preloader","state":"inactive","frames":1200})";
+constexpr const char* kWaitForGame = R"({"id":1,"cmd":"gameplay","until":"playing","frames":1500})";
 
 TEST(GameplayDriver, TheFirstLevelTeachesItselfAndIsWonOnce) {
     TempFolder data;
@@ -103,13 +102,13 @@ TEST_P(LoopbackPicture, IsDownloadedOrTheConnectionIsBlamed) {
         }
     });
     TempFolder data;
+    const std::string outcome =
+        s.plays
+            ? R"({"id":2,"cmd":"gameplay","until":"playing","frames":900})"
+            : R"({"id":2,"cmd":"wait_for","locator":"//BadConnectionPopup","state":"active","frames":900})";
     auto a =
-        Play(std::string(
-                 R"({"id":1,"cmd":"wait_for","locator":"//GameplayScreenState","state":"active","frames":1200}
-{"id":2,"cmd":"wait_for","locator":"//)") +
-                 (s.plays ? R"(GameplayScreenState/Preloader","state":"inactive")"
-                          : R"(BadConnectionPopup","state":"active")") +
-                 R"(,"frames":900}
+        Play(R"({"id":1,"cmd":"wait_for","locator":"//GameplayScreenState","state":"active","frames":1200}
+)" + outcome + R"(
 {"id":3,"cmd":"gameplay"}
 {"id":4,"cmd":"step","frames":60}
 {"id":5,"cmd":"ui_state"}

@@ -92,7 +92,7 @@ protected:
         std::string layout = "square34";
         bool lives = false;
         bool firstLevel = false;
-        Engine::TexturePtr picture; // default: a picture whose colours tell where a texel is
+        Engine::TexturePtr picture = nullptr; // default: a picture whose colours tell where a texel is
     };
     // The puzzle the gameplay screen plays next, and the player's position for it.
     void Prepare(Level level) {

@@ -113,6 +113,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, FirstPieceHint,
                                          FirstHint{"short_of_coins", 1, 99, "advert", "video"}),
                          [](const testing::TestParamInfo<FirstHint>& info) { return info.param.name; });
 
+TEST_F(GameplayHints, InADebugBuildTheDebugToggleMakesPieceHintsFree) {
+    Constants::DEBUG_BUILD = true;
+    ASSERT_TRUE(BuildGame());
+    User().SetHintPuzzlesCount(2);
+    User().SetCoins(500);
+    Play({});
+    EXPECT_TRUE(Ui().DebugArea->activeSelf());
+    Ui().BtnDebug->SetIsOn(true);
+    const int placed = Placed();
+    PressHint();
+    EXPECT_GT(Placed(), placed);
+    EXPECT_EQ(User().HintPuzzlesCount(), 2);
+    EXPECT_EQ(User().Coins(), 500);
+    EXPECT_EQ(Count("use_hint"), 0u);
+    EXPECT_TRUE(sdk->shows.empty());
+}
+
 TEST_F(GameplayHints, AHintAdvertClosedEarlySpendsNothing) {
     ASSERT_TRUE(BuildGame());
     LoadRewarded();

@@ -71,7 +71,9 @@ TEST_P(PuzzleChoice, FollowsThePlayersPosition) {
     } else {
         EXPECT_EQ(chosen, main[std::stoul(played.substr(5))]);
     }
-    if (played != "event") EXPECT_EQ(PuzzlesManager::CurrentDifficulty(), 2);
+    if (played != "event") {
+        EXPECT_EQ(PuzzlesManager::CurrentDifficulty(), 2);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, PuzzleChoice,
@@ -125,18 +127,7 @@ TEST_P(PictureCrops, CutTheCentreAndEveryPieceShowsItsOwnPart) {
     EXPECT_NEAR(crop.height, shape.crop.height, 1);
     EXPECT_EQ(Ui().PicturePreview->gameObject()->GetComponent<Engine::UI::Image>()->sprite->rect(), crop)
         << "the preview shows the same part";
-    for (auto* p : Rules().LivePieces()) {
-        // The look's centre shows the texel under the piece's centre in the crop (red grows to the
-        // right, green upwards).
-        const Engine::TexturePtr& look = p->PieceMeshRenderer->look();
-        ASSERT_TRUE(look) << p->name();
-        const Engine::Color32 centre = look->GetPixel(look->width() / 2, look->height() / 2);
-        const auto& t = p->transform();
-        const float u = (t.anchorMin.x + t.anchorMax.x) / 2, v = (t.anchorMin.y + t.anchorMax.y) / 2;
-        const float x = crop.x + u * crop.width - 0.5f, y = crop.y + v * crop.height - 0.5f;
-        EXPECT_NEAR(centre.r, x * 255 / (shape.width - 1), 4) << p->name();
-        EXPECT_NEAR(centre.g, y * 255 / (shape.height - 1), 4) << p->name();
-    }
+    GameplayTests::ExpectPiecesShowTheirPart(Rules().LivePieces(), crop, shape.width, shape.height);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PictureCrops,
@@ -144,6 +135,14 @@ INSTANTIATE_TEST_SUITE_P(Pictures, PictureCrops,
                                          PictureShape{"tall", 240, 640, {0, 160, 240, 320}},
                                          PictureShape{"odd_sized_wide", 641, 241, {229, 0, 180.75f, 241}}),
                          [](const testing::TestParamInfo<PictureShape>& info) { return info.param.name; });
+
+TEST_F(GameplayScreenTest, ALayoutThatDoesNotExistIsPlayedOnTheFallbackAndReported) {
+    ASSERT_TRUE(BuildGame());
+    Play({.layout = "no_such_layout"});
+    EXPECT_EQ(Rules().diffName, "no_such_layout");
+    EXPECT_FALSE(Rules().LivePieces().empty()) << "a field is played";
+    EXPECT_EQ(analytics.Last("preset_error")["preset_name"], "no_such_layout");
+}
 
 // ---- Input ----
 
@@ -225,7 +224,9 @@ TEST_P(BackKey, LeavesForThePacksScreenOnlyDuringAGame) {
     StepUntil([this] { return stage.navigation->CurrentState == MainScreensStates::LoadingScreenState; },
               0.3f);
     EXPECT_EQ(stage.navigation->CurrentState == MainScreensStates::LoadingScreenState, c.leaves);
-    if (c.leaves) EXPECT_FALSE(LoadingScreen::NextLevel) << "the loading screen goes on to the packs screen";
+    if (c.leaves) {
+        EXPECT_FALSE(LoadingScreen::NextLevel) << "the loading screen goes on to the packs screen";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, BackKey,
@@ -292,18 +293,26 @@ TEST_F(GameplayScreenTest, EachWrongTradeTakesAHeartAndTheThirdOpensTheFailedLev
     EXPECT_NE(Rules().LivePieces().front(), before.front()) << "a new field";
 }
 
-TEST_F(GameplayScreenTest, AnAdvertWatchedInTheFailedLevelGivesThreeHeartsOnTheSameField) {
-    ASSERT_TRUE(BuildGame());
-    LoadRewarded();
-    Play({.layout = "hex45", .lives = true});
-    for (int i = 0; i < 3; ++i)
-        WrongTrade();
-    ASSERT_TRUE(StepUntil([this] { return popups->IsPopupAdded(PopupTypes::LevelFailedPopup); }, 2));
+// A lives puzzle with its three hearts lost and the failed level's popup on top.
+class FailedLevel : public GameplayScreenTest {
+protected:
+    UI::Popups::LevelFailedPopup* Lose() {
+        if (!BuildGame()) return nullptr;
+        LoadRewarded();
+        Play({.layout = "hex45", .lives = true});
+        for (int i = 0; i < 3; ++i)
+            WrongTrade();
+        StepUntil([this] { return popups->IsPopupAdded(PopupTypes::LevelFailedPopup); }, 2);
+        return dynamic_cast<UI::Popups::LevelFailedPopup*>(popups->Peek());
+    }
+};
+
+TEST_F(FailedLevel, AnAdvertWatchedThereGivesThreeHeartsOnTheSameField) {
+    auto* failed = Lose();
+    ASSERT_TRUE(failed);
     std::vector<Engine::Vector3> places;
     for (auto* p : Rules().LivePieces())
         places.push_back(p->PositionOnField);
-    auto* failed = dynamic_cast<UI::Popups::LevelFailedPopup*>(popups->Peek());
-    ASSERT_TRUE(failed);
 
     failed->OnAdsButtonClick();
     ASSERT_EQ(sdk->shows.size(), 1u);
@@ -321,14 +330,9 @@ TEST_F(GameplayScreenTest, AnAdvertWatchedInTheFailedLevelGivesThreeHeartsOnTheS
             << "the game goes on as it was";
 }
 
-TEST_F(GameplayScreenTest, AnAdvertClosedEarlyInTheFailedLevelOnlyGivesTheButtonBack) {
-    ASSERT_TRUE(BuildGame());
-    LoadRewarded();
-    Play({.layout = "hex45", .lives = true});
-    for (int i = 0; i < 3; ++i)
-        WrongTrade();
-    ASSERT_TRUE(StepUntil([this] { return popups->IsPopupAdded(PopupTypes::LevelFailedPopup); }, 2));
-    auto* failed = dynamic_cast<UI::Popups::LevelFailedPopup*>(popups->Peek());
+TEST_F(FailedLevel, AnAdvertClosedEarlyThereOnlyGivesTheButtonBack) {
+    auto* failed = Lose();
+    ASSERT_TRUE(failed);
     failed->OnAdsButtonClick();
     EndAdvert(false);
     EXPECT_TRUE(popups->IsPopupAdded(PopupTypes::LevelFailedPopup));
