@@ -2,15 +2,12 @@
 // (the settings and shop popups from their archives, the language popup from built-in resources
 // with one row per language), shown and closed again, headless at 540 x 960 with the frames their
 // archive takes; the shop with the shipped product list and with 40 products.
-#include "app/RegisterGame.h"
-#include "engine/Init.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/ProcessState.h"
-#include "platform/Backends.h"
 #include "player/economy/GameShopManager.h"
 #include "ui/harness/UiHarness.h"
 #include "ui/popups/shop/ShopPopup.h"
+
+#include "UiBenchStage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,14 +15,7 @@ namespace {
 using namespace Kestrim::Pazzim;
 
 UI::Harness::Stage& Setup() {
-    Engine::Debug::SetQuiet(true);
-    Engine::Init(Engine::Platform::CreateHeadless(540, 960));
-    RegisterGame();
-    Engine::ProcessState::ResetAll();
-    static UI::Harness::Stage stage;
-    stage = *UI::Harness::Build(false, "en");
-    stage.ui->CloseSplash();
-    return stage;
+    return BenchSupport::UiStage();
 }
 
 // Requested, shown and closed; the frames until it is open (its archive arrives over frames) and

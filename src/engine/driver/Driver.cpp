@@ -168,9 +168,12 @@ void RegisterBuiltins() {
     c["tap"] = [](const json& req) { return MakeGesture(req, false); };
     c["drag"] = [](const json& req) { return MakeGesture(req, true); };
     c["key"] = [](const json& req) {
-        static const std::map<std::string, Key> keys = {
-            {"back", Key::Back}, {"escape", Key::Escape}, {"return", Key::Return}, {"backspace", Key::Backspace}};
-        const Key key = keys.at(ChoiceArgument(req, "key", {"back", "escape", "return", "backspace"}, nullptr));
+        static const std::map<std::string, Key> keys = {{"back", Key::Back},
+                                                        {"escape", Key::Escape},
+                                                        {"return", Key::Return},
+                                                        {"backspace", Key::Backspace}};
+        const Key key =
+            keys.at(ChoiceArgument(req, "key", {"back", "escape", "return", "backspace"}, nullptr));
         return [key](const json&, int frame) {
             if (frame > 0) return Outcome::Done({{"frame", Time::frameCount()}});
             Input::PushKey(key);
