@@ -30,11 +30,7 @@ namespace G = Kestrim::Pazzim::Gameplay;
 using FieldBench::Picture;
 using FieldBench::ThreadSeconds;
 
-void Report(benchmark::State& state, std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    state.counters["median_ms"] = times[times.size() / 2] * 1e3;
-    state.counters["p99_ms"] = times[std::min(times.size() - 1, times.size() * 99 / 100)] * 1e3;
-}
+using FieldBench::Report;
 
 void BM_DragOnLargestLayout(benchmark::State& state) {
     Engine::Time::SetFixedStep(1.f / 60.f);
@@ -58,24 +54,9 @@ void BM_DragOnLargestLayout(benchmark::State& state) {
     const auto pieces = scene.rules->LivePieces();
     const Engine::Vector2 centre =
         G::Solver::WorldToScreen(pieces[pieces.size() / 2]->transform().position());
-    Engine::Input::PushPointer({1, centre, Engine::PointerPhase::Down});
-    Engine::Loop::Step();
-    std::vector<double> times;
-    int frame = 0;
-    for (auto _ : state) {
-        const float a = static_cast<float>(frame++) * 0.05f;
-        Engine::Input::PushPointer(
-            {1, centre + Engine::Vector2{std::cos(a) * 150, std::sin(a) * 200}, Engine::PointerPhase::Move});
-        const double start = ThreadSeconds();
-        Engine::Loop::Step();
-        const double t = ThreadSeconds() - start;
-        times.push_back(t);
-        state.SetIterationTime(t);
-    }
-    Report(state, times);
-    state.counters["dragging"] = pieces[pieces.size() / 2]->CurrentInputState == G::PieceInputState::Drag;
-    Engine::Input::PushPointer({1, centre, Engine::PointerPhase::Up});
-    Engine::Loop::Step();
+    G::PuzzlePiece* dragged = pieces[pieces.size() / 2];
+    FieldBench::TimeCirclingDrag(
+        state, centre, [dragged] { return dragged->CurrentInputState == G::PieceInputState::Drag; });
     Engine::Routines::Clear();
     Engine::Tweens::KillAll();
     Engine::SceneManager::DestroyAll();

@@ -2,12 +2,7 @@
 // the in-game tournament service, as its refresh does, for a group of 15 and of 50 players; and a
 // whole headless frame (540 x 960) with the standings open while the list scrolls, which moves the
 // pinned rows; and the achievements popup building its rows (the shipped definitions).
-#include "app/RegisterGame.h"
-#include "engine/Init.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/ProcessState.h"
-#include "platform/Backends.h"
 #include "player/achievements/AchievementsManager.h"
 #include "player/tournaments/LocalTournamentService.h"
 #include "player/tournaments/TournamentCommands.h"
@@ -15,20 +10,15 @@
 #include "ui/popups/achievements/AchievementsPopup.h"
 #include "ui/popups/tournaments/TournamentsPopup.h"
 
+#include "UiBenchStage.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
 using namespace Kestrim::Pazzim;
 
 UI::Harness::Stage& Setup() {
-    Engine::Debug::SetQuiet(true);
-    Engine::Init(Engine::Platform::CreateHeadless(540, 960));
-    RegisterGame();
-    Engine::ProcessState::ResetAll();
-    static UI::Harness::Stage stage;
-    stage = *UI::Harness::Build(false, "en");
-    stage.ui->CloseSplash();
-    return stage;
+    return BenchSupport::UiStage();
 }
 
 template <class Popup> Popup* Open(UI::Harness::Stage& stage, UI::PopupTypes type) {

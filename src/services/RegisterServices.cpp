@@ -10,6 +10,7 @@
 #include "services/ads/MediationSdk.h"
 #include "services/ads/TestAdvertView.h"
 #include "services/ads/TestBannerView.h"
+#include "services/ads/TestMediationDebuggerView.h"
 #include "services/analytics/AnalyticsServices.h"
 #include "services/analytics/AnalyticsUtil.h"
 #include "services/notifications/NotificationScheduler.h"
@@ -26,6 +27,7 @@ void RegisterServices() {
     using Engine::ComponentRegistry::Add;
     Add<Tamrook::Ads::AdManager>("AdManager");
     Add<Tamrook::Ads::TestAdvertView>("TestAdvertView");
+    Add<Tamrook::Ads::TestMediationDebuggerView>("TestMediationDebuggerView");
     Add<Tamrook::Ads::TestBannerView>("TestBannerView");
     Add<Tamrook::ThirdParty::ThirdPartyManager>("ThirdPartyManager");
     Add<Tamrook::ThirdParty::ConsentView>("ConsentView");

@@ -12,12 +12,15 @@
 #include "ui/popups/PopupBackground.h"
 #include "ui/popups/PopupsManager.h"
 #include "ui/popups/achievements/RegisterAchievementsPopup.h"
+#include "ui/popups/cheats/RegisterCheatsPopup.h"
 #include "ui/popups/events/RegisterEventPopups.h"
 #include "ui/popups/levelfailed/LevelFailedPopup.h"
 #include "ui/popups/results/BonusPuzzlePopup.h"
 #include "ui/popups/results/ResultPopupsTour.h"
 #include "ui/popups/results/TakedPicturePopup.h"
 #include "ui/popups/results/WinPopup.h"
+#include "ui/popups/settings/RegisterSettingsPopups.h"
+#include "ui/popups/shop/RegisterShopPopup.h"
 #include "ui/popups/start/StartPopupTour.h"
 #include "ui/popups/start/StartPuzzlePopup.h"
 #include "ui/popups/tournaments/RegisterTournamentPopups.h"
@@ -54,6 +57,7 @@ void RegisterUi() {
     Add<UI::Widgets::Preloader>("Preloader");
     Add<UI::Widgets::ButtonFeel>("ButtonFeel");
     Add<UI::Widgets::Spinner>("Spinner");
+    Add<UI::Widgets::Pulse>("Pulse");
     Add<UI::Screens::GameplayScreen>("GameplayScreen");
     Add<UI::Screens::LoadingScreen>("LoadingScreen");
     Add<UI::Screens::GameLoaderAnimator>("GameLoaderAnimator");
@@ -70,6 +74,10 @@ void RegisterUi() {
     Add<UI::Popups::WinPopup>("WinPopup");
     Add<UI::Popups::TakedPicturePopup>("TakedPicturePopup");
     Add<UI::Popups::BonusPuzzlePopup>("BonusPuzzlePopup");
+    Add<UI::ListItems::PuzzleListItem>("PuzzleListItem");
+    Add<UI::Screens::PuzzlesPacksScreen>("PuzzlesPacksScreen");
+    Add<UI::Screens::EventBannerListItem>("EventBannerListItem");
+    Add<UI::Screens::TournamentsBannerListItem>("TournamentsBannerListItem");
     // Above the field's layers: the popups, the top bar over some popups (and the flying coins),
     // then the overlays (preloader, splash, debug widgets, full-screen adverts). Set whole: the
     // engine's own list has TopLayer before Popups.
@@ -93,7 +101,11 @@ void RegisterUi() {
     UI::Popups::RegisterEventPopups();
     UI::Popups::RegisterStartPopupTour();
     UI::Popups::RegisterResultPopupsTour();
+    UI::RegisterSettingsPopups();
+    UI::RegisterShopPopup();
+    UI::RegisterCheatsPopup();
     UI::Screens::RegisterPacksTourStops();
+    UI::Screens::RegisterGameplayTourStops(); // after the screens' own: some replace theirs
 }
 
 } // namespace Kestrim::Pazzim

@@ -17,6 +17,7 @@
 
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -70,6 +71,8 @@ struct FakeMediation : Tamrook::Ads::IMediationSdk {
     void SetHasUserConsent(bool on) override { consent = on; }
     void InitializeSdk() override { initialized = true; }
     bool IsInitialized() const override { return initialized; }
+    int debuggerShown = 0;
+    void ShowMediationDebugger() override { ++debuggerShown; }
     void SetCallbacks(AdKind kind, Tamrook::Ads::AdCallbacks c) override {
         callbacks[kind] = std::move(c);
         ++callbackRegistrations[kind];
@@ -217,6 +220,10 @@ struct FakeCloudServices : Tamrook::ThirdParty::ICloudServices {
     void RemoveMessagingHandlers() override {
         handlers = false;
         ++removals;
+    }
+    std::optional<std::string> token = "token-1"; // empty: the request faults
+    void GetInstallationTokenAsync(InstallationTokenHandler done) override {
+        Engine::MainThread::Post([done, t = token] { done(t.has_value(), t.value_or("")); });
     }
 };
 

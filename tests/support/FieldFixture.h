@@ -11,6 +11,7 @@
 #include "gameplay/GameplayInterface.h"
 #include "gameplay/GameplayRandom.h"
 #include "gameplay/GameplayServices.h"
+#include "gameplay/PieceMesh.h"
 #include "gameplay/PuzzlePiece.h"
 #include "gameplay/StandardGameRules.h"
 #include "gameplay/input/GameplayInputInterpreter.h"
@@ -38,6 +39,24 @@ inline Engine::TexturePtr PositionPicture(int w = 300, int h = 400) {
         }
     t->Apply();
     return t;
+}
+
+// Every piece's look shows, at its centre, the texel of PositionPicture(width, height) under the
+// piece's centre within `crop` (texels, y from the bottom): each piece draws its own part.
+inline void ExpectPiecesShowTheirPart(const std::vector<G::PuzzlePiece*>& pieces, Engine::Rect crop,
+                                      int width, int height) {
+    for (auto* p : pieces) {
+        const auto* mesh = p->PieceMeshRenderer.get();
+        ASSERT_TRUE(mesh && mesh->look()) << p->name();
+        const Engine::TexturePtr& look = mesh->look();
+        const Engine::Color32 centre = look->GetPixel(look->width() / 2, look->height() / 2);
+        const auto& t = p->transform();
+        const float u = (t.anchorMin.x + t.anchorMax.x) / 2, v = (t.anchorMin.y + t.anchorMax.y) / 2;
+        const float x = crop.x + u * crop.width - 0.5f, y = crop.y + v * crop.height - 0.5f;
+        EXPECT_NEAR(centre.r, x * 255 / (width - 1), 4) << p->name();
+        EXPECT_NEAR(centre.g, y * 255 / (height - 1), 4) << p->name();
+        EXPECT_EQ(centre.a, 255) << p->name();
+    }
 }
 
 struct EventCounts {

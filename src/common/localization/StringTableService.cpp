@@ -102,6 +102,11 @@ const Locale* StringTableService::SelectedLocale() const {
     return selected_ >= 0 && selected_ < static_cast<int>(locales_.size()) ? &locales_[selected_] : nullptr;
 }
 
+std::shared_ptr<const StringTable> StringTableService::TableOf(int index) const {
+    if (index < 0 || index >= static_cast<int>(locales_.size())) return nullptr;
+    return index == selected_ && table_ ? table_ : LoadTable(locales_[index].code);
+}
+
 void StringTableService::SelectLocale(int index) {
     if (index < 0 || index >= static_cast<int>(locales_.size())) {
         Engine::Debug::LogError("Localization: there is no language number " + std::to_string(index) +

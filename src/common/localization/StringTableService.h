@@ -31,6 +31,8 @@ public:
     int SelectedIndex() const { return selected_; }
     const Locale* SelectedLocale() const;
     void SelectLocale(int index); // loads that table and raises OnTableChanged; bad indexes are logged
+    // The "Strings" table of the language at `index`, read anew; null for an index out of range.
+    std::shared_ptr<const StringTable> TableOf(int index) const;
     std::shared_ptr<const StringTable> CurrentTable() const { return table_; }
 
     Engine::Event<std::shared_ptr<const StringTable>>

@@ -173,11 +173,24 @@ void RegisterBuiltins() {
     c["tap"] = [](const json& req) { return MakeGesture(req, false); };
     c["drag"] = [](const json& req) { return MakeGesture(req, true); };
     c["key"] = [](const json& req) {
+        static const std::map<std::string, Key> keys = {{"back", Key::Back},
+                                                        {"escape", Key::Escape},
+                                                        {"return", Key::Return},
+                                                        {"backspace", Key::Backspace}};
         const Key key =
-            ChoiceArgument(req, "key", {"back", "escape"}, nullptr) == "back" ? Key::Back : Key::Escape;
+            keys.at(ChoiceArgument(req, "key", {"back", "escape", "return", "backspace"}, nullptr));
         return [key](const json&, int frame) {
             if (frame > 0) return Outcome::Done({{"frame", Time::frameCount()}});
             Input::PushKey(key);
+            return Outcome::Wait();
+        };
+    };
+    // Typed text, as a keyboard gives it to the text entry that has the focus.
+    c["text"] = [](const json& req) {
+        const std::string text = TextArgument(req, "text");
+        return [text](const json&, int frame) {
+            if (frame > 0) return Outcome::Done({{"frame", Time::frameCount()}});
+            Input::PushText(text);
             return Outcome::Wait();
         };
     };

@@ -20,8 +20,10 @@ float Advance(GlyphCache& g, const std::u32string& t, size_t i) {
     return a;
 }
 
-// Breaks text into lines no wider than maxWidth pixels (when wrapping).
-std::vector<Line> BreakLines(GlyphCache& g, const std::u32string& t, float maxWidth, bool wrap) {
+// Breaks text into lines no wider than maxWidth pixels (when wrapping); a word longer than a line is
+// broken inside, which `brokeWord` reports.
+std::vector<Line> BreakLines(GlyphCache& g, const std::u32string& t, float maxWidth, bool wrap,
+                             bool* brokeWord = nullptr) {
     std::vector<Line> lines;
     Line line;
     size_t lastBreak = std::u32string::npos; // index after which the line may break
@@ -38,6 +40,7 @@ std::vector<Line> BreakLines(GlyphCache& g, const std::u32string& t, float maxWi
         const float a = Advance(g, t, i);
         if (wrap && line.width + a > maxWidth && i > line.begin && c != ' ') {
             size_t cut = lastBreak != std::u32string::npos ? lastBreak : i; // else break inside the word
+            if (lastBreak == std::u32string::npos && brokeWord) *brokeWord = true;
             line.end = cut;
             line.width = lastBreak != std::u32string::npos ? widthAtBreak : line.width;
             lines.push_back(line);
@@ -65,13 +68,13 @@ std::vector<Line> BreakLines(GlyphCache& g, const std::u32string& t, float maxWi
 }
 
 LayoutResult LayOutAt(Font& font, const std::u32string& text, const Rect& rect, const LayoutSettings& s,
-                      float size) {
+                      float size, bool* brokeWord = nullptr) {
     LayoutResult out;
     out.fontSize = size;
     const float ppu = std::max(0.01f, s.pixelsPerUnit);
     GlyphCache& g = font.AtPixelSize(static_cast<int>(std::lround(size * ppu)));
     const float k = size / static_cast<float>(g.pixels()); // pixels to local units
-    auto lines = BreakLines(g, text, rect.width / k, s.wrap);
+    auto lines = BreakLines(g, text, rect.width / k, s.wrap, brokeWord);
     const float lineHeight = g.lineSkip() * s.lineSpacing * k;
     float longest = 0;
     for (const Line& l : lines)
@@ -109,14 +112,16 @@ LayoutResult LayOutAt(Font& font, const std::u32string& text, const Rect& rect, 
 
 LayoutResult LayOut(Font& font, const std::u32string& text, const Rect& rect, const LayoutSettings& s) {
     if (!s.bestFit) return LayOutAt(font, text, rect, s, s.fontSize);
-    // The largest whole size in [min, max] whose lines all fit, found by halving.
+    // The largest whole size in [min, max] whose lines all fit without breaking a word, found by
+    // halving (the smallest size when none does).
     int lo = static_cast<int>(std::max(1.f, s.minSize)),
         hi = static_cast<int>(std::max(s.minSize, s.maxSize));
     auto fits = [&](int size) {
         LayoutSettings probe = s;
         probe.truncate = false;
-        const LayoutResult r = LayOutAt(font, text, rect, probe, static_cast<float>(size));
-        return r.preferredSize.y <= rect.height + 0.01f &&
+        bool brokeWord = false;
+        const LayoutResult r = LayOutAt(font, text, rect, probe, static_cast<float>(size), &brokeWord);
+        return r.preferredSize.y <= rect.height + 0.01f && !brokeWord &&
                (!s.wrap ? r.preferredSize.x <= rect.width + 0.01f : true);
     };
     while (lo < hi) {

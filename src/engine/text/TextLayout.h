@@ -1,7 +1,8 @@
 #pragma once
 // Lays text out in a rectangle: lines broken at spaces (and between CJK characters) when
 // wrapping, aligned by a 3 x 3 anchor, cut at the bottom when lines do not fit, and optionally
-// shrunk (best fit) until it fits. Results are glyph quads in the rectangle's local space.
+// shrunk (best fit) until it fits without breaking a word. Results are glyph quads in the rectangle's local
+// space.
 #include "engine/text/Font.h"
 
 #include <string>

@@ -54,6 +54,8 @@ public:
     virtual void SetHasUserConsent(bool consented) = 0;
     virtual void InitializeSdk() = 0;
     virtual bool IsInitialized() const = 0;
+    // Debug builds: the SDK's own view of the networks and ad units. Main thread.
+    virtual void ShowMediationDebugger() = 0;
 
     // Registers the callbacks of a kind, replacing earlier ones; empty callbacks unregister.
     virtual void SetCallbacks(AdKind kind, AdCallbacks callbacks) = 0;

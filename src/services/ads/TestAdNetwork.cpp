@@ -7,6 +7,9 @@
 #include "engine/core/Time.h"
 #include "services/ads/TestAdvertView.h"
 #include "services/ads/TestBannerView.h"
+#include "services/ads/TestMediationDebuggerView.h"
+
+#include <cstdio>
 
 #include <chrono>
 
@@ -231,6 +234,33 @@ void TestAdNetwork::AdvertClosed(AdKind kind, const std::string& adUnitId, const
 
 void TestAdNetwork::AdvertClicked(AdKind kind, const std::string& adUnitId, const AdInfo& info) {
     Callback(kind, &AdCallbacks::OnClicked, adUnitId, info);
+}
+
+std::string TestAdNetwork::DebuggerText() const {
+    static const char* kinds[] = {"interstitial", "rewarded", "banner"};
+    char head[200];
+    std::snprintf(head, sizeof head, "%s\nSDK: %s, consent %s\nfill rate %.0f %%, answers after %.1f s%s\n",
+                  NetworkName, initialized_ ? "started" : "not started", consent_ ? "given" : "not given",
+                  settings_.fillRate * 100, settings_.loadDelaySeconds,
+                  settings_.instant ? ", instant adverts" : "");
+    std::string text = head;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (units_.empty()) text += "\nno ad unit loaded yet";
+    for (const auto& [id, unit] : units_) {
+        text += std::string("\n") + kinds[static_cast<int>(unit.kind)] + " " + id + ": " +
+                (unit.ready ? "ready" : "not loaded");
+        if (unit.ready) text += " (" + unit.info.CreativeIdentifier + ")";
+    }
+    return text;
+}
+
+void TestAdNetwork::ShowMediationDebugger() {
+    if (auto* open = debuggerView_.get()) return open->SetText(DebuggerText());
+    debuggerView_ = TestMediationDebuggerView::Open(DebuggerText());
+}
+
+TestMediationDebuggerView* TestAdNetwork::debuggerOnScreen() const {
+    return debuggerView_.get();
 }
 
 TestAdvertView* TestAdNetwork::advertOnScreen() const {

@@ -25,6 +25,7 @@ namespace Tamrook::Ads {
 
 class TestAdvertView;
 class TestBannerView;
+class TestMediationDebuggerView;
 
 class TestAdNetwork : public IMediationSdk, public std::enable_shared_from_this<TestAdNetwork> {
 public:
@@ -38,6 +39,10 @@ public:
     void SetHasUserConsent(bool consented) override { consent_ = consented; }
     void InitializeSdk() override;
     bool IsInitialized() const override { return initialized_; }
+    // The debugger view: the network's settings, whether it started, and every ad unit's state.
+    void ShowMediationDebugger() override;
+    std::string DebuggerText() const;
+    TestMediationDebuggerView* debuggerOnScreen() const;
     void SetCallbacks(AdKind kind, AdCallbacks callbacks) override;
 
     void LoadInterstitial(const std::string& adUnitId) override { Load(AdKind::Interstitial, adUnitId); }
@@ -111,6 +116,7 @@ private:
     std::multimap<double, std::function<void()>> delayed_; // by the unscaled time they are due
     int frameHook_ = 0;
     Engine::Ref<TestAdvertView> advertView_;
+    Engine::Ref<TestMediationDebuggerView> debuggerView_;
     std::map<std::string, Engine::Ref<TestBannerView>> banners_;
 };
 

@@ -1,6 +1,7 @@
 #include "services/thirdparty/CloudServices.h"
 
 #include "engine/core/MainThread.h"
+#include "engine/device/Device.h"
 #include "services/LocalRecords.h"
 #include "services/ServiceSettings.h"
 #include "services/ServiceSlot.h"
@@ -60,6 +61,14 @@ void LocalCloudServices::RemoveMessagingHandlers() {
     onToken_ = nullptr;
     onMessage_ = nullptr;
     LocalRecords::Append(RecordFile, {{"call", "messagingHandlers"}, {"registered", false}});
+}
+
+void LocalCloudServices::GetInstallationTokenAsync(InstallationTokenHandler done) {
+    const std::string token = "local-" + Engine::Device::deviceUniqueIdentifier();
+    LocalRecords::Append(RecordFile, {{"call", "installationToken"}});
+    Engine::MainThread::Post([done = std::move(done), token] {
+        if (done) done(true, token);
+    });
 }
 
 ICloudServices& CloudServices::Instance() {

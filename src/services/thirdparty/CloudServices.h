@@ -26,6 +26,7 @@ class ICloudServices {
 public:
     using TokenHandler = std::function<void(const std::string& token)>;
     using MessageHandler = std::function<void(const std::string& text)>;
+    using InstallationTokenHandler = std::function<void(bool completed, const std::string& token)>;
 
     virtual ~ICloudServices() = default;
     virtual void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> continuation) = 0;
@@ -34,6 +35,8 @@ public:
     virtual void SetCrashUserId(const std::string& id) = 0; // of crash reporting
     virtual void AddMessagingHandlers(TokenHandler onToken, MessageHandler onMessage) = 0;
     virtual void RemoveMessagingHandlers() = 0;
+    // The installation's token; `done` gets false when the request faulted or was cancelled.
+    virtual void GetInstallationTokenAsync(InstallationTokenHandler done) = 0;
 };
 
 class LocalCloudServices : public ICloudServices {
@@ -47,6 +50,8 @@ public:
     void SetCrashUserId(const std::string& id) override;
     void AddMessagingHandlers(TokenHandler onToken, MessageHandler onMessage) override;
     void RemoveMessagingHandlers() override;
+    // "local-" and the device's identifier, which stays the same across runs.
+    void GetInstallationTokenAsync(InstallationTokenHandler done) override;
 
 private:
     DependencyStatus status_;

@@ -117,7 +117,7 @@ void ThirdPartyManager::FetchComplete() {
     }
 }
 
-void ThirdPartyManager::ReadRCParams() {
+bool ThirdPartyManager::ApplyActivatedValues() {
     RemoteConfigUtil::ApplyABGroup(
         [](const std::string& action, const std::string& name, const std::string& group) {
             AnalyticsUtil::SendEvent(AnalyticsEvent::EventAbGroup,
@@ -127,19 +127,24 @@ void ThirdPartyManager::ReadRCParams() {
         });
     RemoteConfigUtil::DebugFinishRCLoadingTime = Engine::Clock::Now();
     REMOTE_CONFIG_FETCHED_AND_ACTIVATED = true;
+    try {
+        RemoteConfigUtil::CacheParams();
+    } catch (const std::exception& e) {
+        // Caching stops at the bad key.
+        CrashReporting::ReportFailure(std::string("Remote configuration not fully cached: ") + e.what());
+        return false;
+    }
+    return true;
+}
+
+void ThirdPartyManager::ReadRCParams() {
+    const bool cached = ApplyActivatedValues();
     const double ms =
         RemoteConfigUtil::DebugFinishRCLoadingTime.SecondsSince(RemoteConfigUtil::DebugStartRCLoadingTime) *
         1000.0;
     AnalyticsUtil::SendEvent(AnalyticsEvent::EventRemoteConfigSuccess,
                              {{AnalyticsEvent::ParameterTime, static_cast<int64_t>(ms)}});
-    try {
-        RemoteConfigUtil::CacheParams();
-    } catch (const std::exception& e) {
-        // Caching stops at the bad key; the timer table in force stays for this fetch.
-        CrashReporting::ReportFailure(std::string("Remote configuration not fully cached: ") + e.what());
-        return;
-    }
-    ApplyInterstitialTimers();
+    if (cached) ApplyInterstitialTimers(); // a partly cached fetch keeps the timer table in force
 }
 
 void ThirdPartyManager::ApplyInterstitialTimers() {

@@ -31,6 +31,11 @@ public:
     // Whether a device of this memory and Android API level runs the ad SDK.
     static bool AdvertsSupported(int systemMemoryMb, int apiLevel);
 
+    // After an activation: the A/B groups applied (each change reported as "ab_group"), the fetch's
+    // finish recorded, REMOTE_CONFIG_FETCHED_AND_ACTIVATED set and the values cached into the
+    // settings layer. False when caching stopped at a value that could not be read (reported).
+    static bool ApplyActivatedValues();
+
 protected:
     void Update() override;
     void OnInstanceDestroy() override;

@@ -33,13 +33,17 @@ bool TemplateExists(PopupTypes type) {
                                             ec);
 }
 
-void Open(PopupTypes type) {
+void Open(PopupTypes type, std::function<void(BasePopup*)> configure = nullptr) {
     PopupsManager* popups = PopupsManager::instance();
     if (!popups) return;
-    if (RequestedThrough(type) == PopupSource::Archive)
-        popups->AddPopup(type, [](BasePopup* popup) { popup->Show(); });
-    else if (BasePopup* popup = popups->AddPopup(type))
+    auto show = [configure = std::move(configure)](BasePopup* popup) {
+        if (configure) configure(popup);
         popup->Show();
+    };
+    if (RequestedThrough(type) == PopupSource::Archive)
+        popups->AddPopup(type, show);
+    else if (BasePopup* popup = popups->AddPopup(type))
+        show(popup);
 }
 
 void Close(PopupTypes type) {

@@ -4,6 +4,7 @@
 // and the debug widgets.
 #include "common/tour/Tour.h"
 #include "ui/popups/PopupTypes.h"
+#include "ui/popups/PopupsManager.h"
 
 #include <functional>
 #include <string>
@@ -26,5 +27,15 @@ struct PopupStopHooks {
 // The stop "popup_<Type>" + suffix: the popup requested as its requesters do, over the packs
 // screen with its sample top bar; replaces the plain stop of that name.
 void AddPopupStop(PopupTypes type, PopupStopHooks hooks = {}, const std::string& suffix = "");
+
+// The open popup whose controller is a T (the newest when several are), or null; for the hooks.
+template <class T> T* TourOpenPopup() {
+    const PopupsManager* popups = PopupsManager::instance();
+    if (!popups) return nullptr;
+    T* found = nullptr;
+    for (BasePopup* popup : popups->CachedPopups())
+        if (auto* t = dynamic_cast<T*>(popup); t && popup->gameObject()->activeSelf()) found = t;
+    return found;
+}
 
 } // namespace Kestrim::Pazzim::UI

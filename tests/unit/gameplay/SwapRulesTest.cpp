@@ -216,19 +216,29 @@ TEST_F(SwapTest, TheWinIsRaisedExactlyOnceWhenTheLastPieceComesHome) {
     EXPECT_EQ(events.processingTrue, 1);
 }
 
-TEST_F(SwapTest, TheDebugSwitchKeepsPiecesFromLockingOnlyInDebugBuilds) {
+// The debug switch (the cheats popup's) keeps pieces from locking, in a debug build only.
+class DebugSwitch : public SwapTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(DebugSwitch, KeepsPiecesFromLockingOnlyInADebugBuild) {
+    const bool debugBuild = GetParam();
+    Kestrim::Pazzim::Constants::DEBUG_BUILD = debugBuild;
     Begin();
     G::StandardGameRules::DebugFixPieces = true;
     DropOn(p[0], p[1]);
-    G::StandardGameRules::DebugFixPieces = false;
     EXPECT_TRUE(p[0]->IsAtHome());
-    if (Kestrim::Pazzim::Constants::DEBUG_BUILD) {
-        EXPECT_EQ(events.placed, 0);
-        EXPECT_FALSE(Locked(p[0]));
-    } else {
-        EXPECT_EQ(events.placed, 1);
-        EXPECT_TRUE(Locked(p[0]));
-    }
+    EXPECT_EQ(events.placed, debugBuild ? 0 : 1);
+    EXPECT_EQ(Locked(p[0]), !debugBuild);
+    // A piece hint does not lock either.
+    bool traded = false;
+    rules->UseHintPuzzles([&](bool t) { traded = t; });
+    Frames(40);
+    EXPECT_TRUE(traded);
+    EXPECT_EQ(events.placed, debugBuild ? 0 : 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, DebugSwitch, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "debug" : "release";
+                         });
 
 } // namespace GameplayTests

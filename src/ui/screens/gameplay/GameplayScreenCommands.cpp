@@ -4,12 +4,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/driver/Driver.h"
+#include "engine/driver/DriverRequest.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "gameplay/GameplayInterface.h"
 #include "gameplay/StandardGameRules.h"
 #include "gameplay/input/PieceTouchDetector.h"
-#include "player/economy/GameShopManager.h"
+#include "player/game/GameManager.h"
 #include "player/models/IUserModel.h"
 #include "ui/screens/gameplay/GameplayScreen.h"
 
@@ -41,8 +42,8 @@ std::string Badge(const Gameplay::GameplayInterface& ui) {
 json Describe(const GameplayScreen& screen) {
     const Gameplay::StandardGameRules* rules = screen._gameRules.get();
     const Gameplay::GameplayInterface* ui = screen.iface.get();
-    const auto* shop = Core::Managers::GameShopManager::instance();
-    const auto* user = shop ? shop->user.get() : nullptr;
+    const auto* game = Core::Managers::GameManager::instance();
+    const auto user = game ? game->User() : nullptr;
     json r = {{"level", screen.CurrentLevel ? screen.CurrentLevel->uid : ""},
               {"started", rules && rules->isGameStarted},
               {"won", rules && rules->isGameWin},
@@ -67,14 +68,33 @@ json Describe(const GameplayScreen& screen) {
     }
     return r;
 }
+
+// The moment "until" names: "now"; "playing" (started, the preloader gone, input free); "won";
+// "failed" (the level-failed popup is on its way).
+bool Reached(const GameplayScreen& screen, const std::string& until) {
+    const Gameplay::StandardGameRules* rules = screen._gameRules.get();
+    const Gameplay::GameplayInterface* ui = screen.iface.get();
+    if (until == "won") return rules && rules->isGameWin;
+    if (until == "failed") return screen.isShowingLevelFailed;
+    if (until == "playing")
+        return rules && rules->isGameStarted && ui && ui->Preloader && !ui->Preloader->activeSelf() &&
+               !Gameplay::PieceTouchDetector::LOCK;
+    return true;
+}
 } // namespace
 
 void RegisterGameplayScreenCommands() {
-    Engine::Driver::RegisterCommand("gameplay", [](const json&) {
-        return [](const json&, int) {
+    Engine::Driver::RegisterCommand("gameplay", [](const json& request) {
+        const std::string until =
+            Engine::Driver::ChoiceArgument(request, "until", {"now", "playing", "won", "failed"}, "now");
+        const int frames = Engine::Driver::IntArgument(request, "frames", 600, 0, Engine::Driver::kMaxFrames);
+        return [until, frames](const json&, int frame) {
             const GameplayScreen* screen = FindScreen();
+            if (screen && Reached(*screen, until)) return Outcome::Done(Describe(*screen));
+            if (frame < frames && until != "now") return Outcome::Wait();
             if (!screen) return Outcome::Fail("notFound", "no gameplay screen is shown");
-            return Outcome::Done(Describe(*screen));
+            return Outcome::Fail("timeout", "the gameplay screen is not " + until + " after " +
+                                                std::to_string(frames) + " frames");
         };
     });
 }

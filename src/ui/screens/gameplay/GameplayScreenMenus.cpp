@@ -16,7 +16,7 @@
 #include "gameplay/GameplayInterface.h"
 #include "gameplay/StandardGameRules.h"
 #include "player/achievements/AchievementsManager.h"
-#include "player/economy/GameShopManager.h"
+#include "player/game/GameManager.h"
 #include "player/notifications/InGameNotificationsManager.h"
 #include "player/tournaments/TournamentsManager.h"
 #include "services/ads/AdManager.h"
@@ -59,9 +59,8 @@ void SetOverride(const Engine::Ref<Engine::UI::Canvas>& canvas, bool on) {
 // ---- Shared small steps ----
 
 Core::Models::Impl::IUserModel* GameplayScreen::User() const {
-    // The player's model is the one start-up hands to the shop.
-    const auto* shop = Core::Managers::GameShopManager::instance();
-    return shop ? shop->user.get() : nullptr;
+    const auto* game = Core::Managers::GameManager::instance();
+    return game ? game->User().get() : nullptr;
 }
 
 std::string GameplayScreen::Preset() const {

@@ -232,6 +232,8 @@ void GameplayScreen::SetUpHearts() {
         Engine::UI::DOFade(tutor, 1, 0.35f);
     }
     PieceTouchDetector::LOCK = true;
+    // Hearts already lost (a trade made while the preloader faded) stay lost.
+    const int hearts = _gameRules ? _gameRules->heartsCount : 3;
     for (int i = 0; i < static_cast<int>(ui->Hearts.size()); ++i) {
         Engine::UI::Image* heart = ui->Hearts[static_cast<size_t>(i)].get();
         if (!heart) continue;
@@ -239,9 +241,9 @@ void GameplayScreen::SetUpHearts() {
         const bool last = i == static_cast<int>(ui->Hearts.size()) - 1;
         Engine::Tweens::DOScale(heart->gameObject(), {kHeartScale, kHeartScale, 1}, kHeartStepSeconds)
             .SetDelay(static_cast<float>(i) * kHeartDelaySeconds)
-            .OnComplete([ref, on = ui->HeartOn, last] {
+            .OnComplete([ref, sprite = i < hearts ? ui->HeartOn : ui->HeartOff, last] {
                 if (!ref) return;
-                ref->sprite = on;
+                ref->sprite = sprite;
                 Engine::Tweens::DOScale(ref->gameObject(), Engine::Vector3::one(), kHeartStepSeconds)
                     .OnComplete([last] {
                         if (last) PieceTouchDetector::LOCK = false;

@@ -112,8 +112,8 @@ TEST_F(TopPanelTest, TheBadgeCountsWhatCanBeClaimed) {
     EXPECT_GE(achievements->HasCompleted(), 1);
 }
 
-TEST_F(TopPanelTest, AButtonWhosePopupIsNotBuiltYetLeavesTheGameAsItIs) {
-    data->Remove("bundles/shoppopup"); // should the shop be built by now
+TEST_F(TopPanelTest, AButtonWhosePopupCannotBeHadLeavesTheGameAsItIs) {
+    data->Remove("bundles/shoppopup");
     ASSERT_TRUE(StartGame());
     const auto state = State();
     main()->OnCoinsButtonClick();

@@ -184,6 +184,13 @@ TEST_F(Drawing, BestFitShrinksTextUntilItFitsAndWrappingBreaksLines) {
     EXPECT_GE(t->CurrentLayout().fontSize, 10);
     EXPECT_LE(t->CurrentLayout().preferredSize.y, 100.5f);
 
+    o->transform().sizeDelta = {300, 400}; // room for the word in pieces at a large size
+    t->SetText("Nutzungsbedingungen");
+    EXPECT_EQ(t->CurrentLayout().lineCount, 1) << "best fit shrinks a long word rather than break it";
+    EXPECT_LE(t->CurrentLayout().preferredSize.x, 300.5f);
+
+    o->transform().sizeDelta = {300, 100};
+    t->SetText("A rather long line of text");
     t->resizeTextForBestFit = false;
     t->fontSize = 40;
     EXPECT_GT(t->CurrentLayout().lineCount, 1) << "wraps inside 300 units";

@@ -47,21 +47,10 @@ TEST_P(PieceLooks, ShowTheirPartOfTheCroppedPictureComposedFromTheDevice) {
     const Engine::Rect crop = image->sprite->rect();
     EXPECT_EQ(crop, shape.crop);
     for (auto* p : Pieces()) {
-        auto* mesh = p->PieceMeshRenderer.get();
-        ASSERT_TRUE(mesh && mesh->look()) << p->name();
-        const Engine::Color rect = mesh->sharedMaterial->GetVector("_PictureRect");
+        const Engine::Color rect = p->PieceMeshRenderer->sharedMaterial->GetVector("_PictureRect");
         EXPECT_EQ((Engine::Rect{rect.r, rect.g, rect.b, rect.a}), shape.crop) << "the material's crop";
-
-        // The look's centre shows the picture texel under the piece's centre in the crop.
-        const Engine::TexturePtr& look = mesh->look();
-        const Engine::Color32 centre = look->GetPixel(look->width() / 2, look->height() / 2);
-        const auto& t = p->transform();
-        const float u = (t.anchorMin.x + t.anchorMax.x) / 2, v = (t.anchorMin.y + t.anchorMax.y) / 2;
-        const float x = crop.x + u * crop.width - 0.5f, y = crop.y + v * crop.height - 0.5f;
-        EXPECT_NEAR(centre.r, x * 255 / (shape.width - 1), 4) << p->name();
-        EXPECT_NEAR(centre.g, y * 255 / (shape.height - 1), 4) << p->name();
-        EXPECT_EQ(centre.a, 255) << p->name();
     }
+    ExpectPiecesShowTheirPart(Pieces(), crop, shape.width, shape.height);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PieceLooks,

@@ -6,6 +6,7 @@
 #include "services/ads/AdManager.h"
 #include "services/ads/TestAdvertView.h"
 #include "services/ads/TestBannerView.h"
+#include "services/ads/TestMediationDebuggerView.h"
 #include "services/thirdparty/ThirdPartyManager.h"
 #include "support/FakeServices.h"
 #include "support/LogCapture.h"
@@ -206,3 +207,22 @@ TEST_F(TestAdNetworkTest, ShowingWhatIsNotLoadedFailsToDisplay) {
 }
 
 } // namespace
+
+TEST_F(TestAdNetworkTest, TheMediationDebuggerShowsTheNetworkAndEveryUnitUntilClosed) {
+    Make({.loadDelaySeconds = 0.2});
+    Engine::Time::SetFixedStep(0.05f);
+    auto* ads = StartManager();
+    ASSERT_TRUE(Until([&] { return ads->IsReardedAvailable("default"); }, 400));
+    network->ShowMediationDebugger();
+    auto* view = network->debuggerOnScreen();
+    ASSERT_NE(view, nullptr);
+    const std::string text = view->text();
+    EXPECT_NE(text.find(TestAdNetwork::NetworkName), std::string::npos) << text;
+    EXPECT_NE(text.find("SDK: started"), std::string::npos) << text;
+    EXPECT_NE(text.find("rewarded quiltra_rewarded: ready"), std::string::npos) << text;
+    network->ShowMediationDebugger();
+    EXPECT_EQ(network->debuggerOnScreen(), view) << "one view, refreshed";
+    Tap(Object("MediationDebugger", "Panel/Button")->transform().worldRect().center());
+    Frames(1);
+    EXPECT_EQ(network->debuggerOnScreen(), nullptr);
+}

@@ -7,6 +7,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "services/ads/AdManager.h"
 #include "services/ads/AdUtils.h"
+#include "services/thirdparty/CloudServices.h"
 #include "support/EngineFixture.h"
 #include "support/FakeServices.h"
 #include "support/LogCapture.h"
@@ -253,3 +254,18 @@ TEST_F(ThirdPartyManagerTest, ClearUnregistersThePushHandlers) {
 }
 
 } // namespace
+
+TEST_F(ThirdPartyManagerTest, TheLocalServiceAnswersWithTheSameInstallationTokenOnTheMainThread) {
+    Tamrook::ThirdParty::LocalCloudServices local;
+    std::vector<std::string> tokens;
+    for (int i = 0; i < 2; ++i)
+        local.GetInstallationTokenAsync([&](bool completed, const std::string& token) {
+            EXPECT_TRUE(completed);
+            tokens.push_back(token);
+        });
+    EXPECT_TRUE(tokens.empty()) << "answered later, on the main thread";
+    Frames(1);
+    ASSERT_EQ(tokens.size(), 2u);
+    EXPECT_EQ(tokens[0], "local-" + Engine::Device::deviceUniqueIdentifier());
+    EXPECT_EQ(tokens[1], tokens[0]);
+}

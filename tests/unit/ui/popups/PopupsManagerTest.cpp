@@ -240,7 +240,8 @@ TEST_P(BrokenPopups, ShowNothingAndLeaveTheOpenPopupsAlone) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenPopups,
     testing::Values(
-        BadPopup{"no archive", PopupTypes::ShopPopup, [](TestSupport::DataOverlay&) {}, "shoppopup"},
+        BadPopup{"no archive", PopupTypes::ShopPopup,
+                 [](TestSupport::DataOverlay& d) { d.Remove("bundles/shoppopup"); }, "shoppopup"},
         BadPopup{"not parsable", PopupTypes::ShopPopup,
                  [](TestSupport::DataOverlay& d) { d.WriteArchiveTemplate("shoppopup", "popups", "[1, 2"); },
                  "not valid JSON"},
@@ -257,7 +258,8 @@ INSTANTIATE_TEST_SUITE_P(
                                             R"({"name": "ShopPopup", "active": false})");
                  },
                  "no popup controller"},
-        BadPopup{"no built in template", PopupTypes::AskNamePopup, [](TestSupport::DataOverlay&) {},
+        BadPopup{"no built in template", PopupTypes::AskNamePopup,
+                 [](TestSupport::DataOverlay& d) { d.Remove("Resources/Popups/AskNamePopup.json"); },
                  "Popups/AskNamePopup"}),
     [](const testing::TestParamInfo<BadPopup>& info) {
         std::string n = info.param.name;
