@@ -26,9 +26,8 @@ public:
     // A file below the data folder, e.g. "Resources/Popups/WinPopup.json".
     void Write(const std::string& relative, const std::string& text) {
         OwnParents(relative);
-        // A file of the built folder is a link here: the test's own file replaces the link, never
-        // what it points to.
         const std::filesystem::path file = std::filesystem::path(folder_.Path()) / relative;
+        // A link to a built file is replaced, never written through.
         std::error_code ec;
         if (std::filesystem::is_symlink(file, ec)) std::filesystem::remove(file, ec);
         TempFolder::Write(file.string(), text);

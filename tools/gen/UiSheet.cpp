@@ -299,9 +299,49 @@ UiSprite Backdrop(const std::string& name, Color top, Color bottom) {
     return sp.s;
 }
 
+// White outside a rounded rectangle, clear inside: laid over a picture and tinted the colour around
+// it, it rounds the picture's corners at any size (the cells' previews).
+UiSprite CellFrame() {
+    constexpr int size = 240, radius = 96, border = radius + 16;
+    Sprite sp("cell_frame", size, size, {border, border, border, border});
+    const Sdf inside = RoundBox({size / 2.0, size / 2.0}, {size / 2.0, size / 2.0}, radius);
+    sp.Fill([inside](Vec2 p) { return -inside(p); }, Solid(kWhite));
+    return sp.s;
+}
+
 UiSprite Glow() {
     Sprite sp("glow", 128, 128);
     sp.Fill(Disc({64, 64}, 64), Radial({64, 64}, 64, WithAlpha(kWhite, 0.9f), WithAlpha(kWhite, 0)));
+    return sp.s;
+}
+
+// A white tick of two round strokes, drawn from left to right so that a horizontal fill draws it.
+UiSprite Tick() {
+    Sprite sp("tick", 256, 256);
+    sp.Fill(Union({Capsule({48, 132}, {104, 76}, 22), Capsule({104, 76}, {212, 190}, 22)}), Solid(kWhite));
+    return sp.s;
+}
+
+// A white ribbon banner with notched tails, for titles laid across it (tint it).
+UiSprite Ribbon() {
+    Sprite sp("ribbon", 640, 160);
+    const Polygon tails = {{0, 20}, {120, 20}, {120, 128}, {0, 128}, {36, 74}};
+    const Polygon right = {{640, 20}, {520, 20}, {520, 128}, {640, 128}, {604, 74}};
+    sp.Fill(Shape(tails, 2), Solid(Color{0.82f, 0.82f, 0.82f, 1}));
+    sp.Fill(Shape(right, 2), Solid(Color{0.82f, 0.82f, 0.82f, 1}));
+    sp.FillV(RoundBox({320, 84}, {236, 64}, 18), kWhite, Color{0.93f, 0.93f, 0.93f, 1});
+    return sp.s;
+}
+
+// A round-tipped arrow in a disc: up in the primary colour, down in the danger colour.
+UiSprite ArrowSprite(bool up) {
+    Sprite sp(up ? "arrow_up" : "arrow_down", 96, 96);
+    const Color face = Col(up ? Kit::Colors::PrimaryEdge : Kit::Colors::DangerEdge);
+    sp.Fill(Disc({48, 48}, 46), Solid(face));
+    const double tip = up ? 72 : 24, base = up ? 40 : 56, tail = up ? 22 : 74;
+    const Sdf arrow = Union({Capsule({48, tip}, {28, base}, 7), Capsule({48, tip}, {68, base}, 7),
+                             Capsule({48, tip}, {48, tail}, 7)});
+    sp.Fill(arrow, Solid(kWhite));
     return sp.s;
 }
 
@@ -357,6 +397,13 @@ std::vector<UiSprite> DrawUiSprites() {
     sprites.push_back(Card("panel", 240, 80, Col(C::Panel)));
     sprites.push_back(PanelShadow());
     sprites.push_back(Card("cell", 160, 48, kWhite));
+    // Cards of rows whose goal is reached (a pale primary) and of finished ones (a pale grey).
+    sprites.push_back(Card("cell_ready", 160, 48, Color{0.90f, 0.97f, 0.93f, 1}));
+    sprites.push_back(Card("cell_done", 160, 48, Color{0.93f, 0.92f, 0.95f, 1}));
+    // The tournament league plates: bronze (and beginners), silver and gold.
+    sprites.push_back(Card("plate_bronze", 160, 48, Color{0.91f, 0.68f, 0.45f, 1}));
+    sprites.push_back(Card("plate_silver", 160, 48, Color{0.84f, 0.86f, 0.90f, 1}));
+    sprites.push_back(Card("plate_gold", 160, 48, Color{1.0f, 0.84f, 0.40f, 1}));
     const struct {
         const char* name;
         Kit::Rgba face, edge;
@@ -390,6 +437,11 @@ std::vector<UiSprite> DrawUiSprites() {
     sprites.push_back(Backdrop("backdrop", Col(C::BackdropTop), Col(C::BackdropBottom)));
     sprites.push_back(Backdrop("backdrop_game", Col(C::BackdropGame), Col(C::BackdropTop)));
     sprites.push_back(Glow());
+    sprites.push_back(Tick());
+    sprites.push_back(Ribbon());
+    for (bool up : {true, false})
+        sprites.push_back(ArrowSprite(up));
+    sprites.push_back(CellFrame());
     return sprites;
 }
 

@@ -7,28 +7,39 @@
 
 namespace Kestrim::Pazzim::Models {
 
-std::string ToLowerInvariant(std::string_view text) {
+namespace {
+// Maps every character on its own (the simple per-character mapping, not the full one that turns
+// some letters into two); bytes that are not UTF-8 stay as they are.
+std::string MapCase(std::string_view text, UChar32 (*map)(UChar32)) {
     if (text.size() > size_t(std::numeric_limits<int32_t>::max())) return std::string(text);
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     const auto length = static_cast<int32_t>(text.size());
-    std::string lower;
-    lower.reserve(text.size());
+    std::string mapped;
+    mapped.reserve(text.size());
     for (int32_t i = 0; i < length;) {
         const int32_t start = i;
         UChar32 c = 0;
         U8_NEXT(bytes, i, length, c);
         if (c < 0) { // not UTF-8
-            lower.append(text.substr(size_t(start), size_t(i - start)));
+            mapped.append(text.substr(size_t(start), size_t(i - start)));
             continue;
         }
-        // The simple per-character mapping, not the full one that turns some letters into two.
         uint8_t out[U8_MAX_LENGTH]; // room for any code point
         int32_t written = 0;
-        const UChar32 lowered = u_tolower(c);
-        U8_APPEND_UNSAFE(out, written, lowered);
-        lower.append(reinterpret_cast<const char*>(out), size_t(written));
+        const UChar32 changed = map(c);
+        U8_APPEND_UNSAFE(out, written, changed);
+        mapped.append(reinterpret_cast<const char*>(out), size_t(written));
     }
-    return lower;
+    return mapped;
+}
+} // namespace
+
+std::string ToLowerInvariant(std::string_view text) {
+    return MapCase(text, u_tolower);
+}
+
+std::string ToUpperInvariant(std::string_view text) {
+    return MapCase(text, u_toupper);
 }
 
 } // namespace Kestrim::Pazzim::Models

@@ -12,6 +12,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
 
+#include <sys/resource.h>
+
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -217,6 +219,15 @@ void RegisterBuiltins() {
         });
     };
     c["prefs"] = Now([] { return Outcome::Done(PlayerPrefs::Store().ToJson()); });
+    // What the process has spent so far, as the operating system counts it (for start-up timing).
+    c["process"] = Now([] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+        return Outcome::Done({{"frame", Time::frameCount()},
+                              {"cpuSeconds", seconds(usage.ru_utime) + seconds(usage.ru_stime)},
+                              {"peakRssKb", static_cast<int64_t>(usage.ru_maxrss)}});
+    });
     c["screenshot"] = [](const json& req) {
         const std::string path = TextArgument(req, "path");
         if (path.empty()) throw BadArgument("\"path\" must not be empty");

@@ -18,6 +18,7 @@
 //   key         key (back|escape)                                    frame
 //   clock       set (local ISO time), advance (seconds), tz, system  now (local ISO time)
 //   prefs                                                            every stored preference
+//   process                                                          frame, cpuSeconds, peakRssKb
 //   screenshot  path                                                 path
 //   pause                                                            paused, focused, frame
 //   resume                                                           paused, focused, frame
