@@ -11,6 +11,7 @@ std::mutex mutex;
 std::condition_variable posted;
 std::vector<std::function<void()>> queue;
 std::thread::id mainId = std::this_thread::get_id();
+int background = 0; // guarded by mutex
 } // namespace
 
 void Post(std::function<void()> work) {
@@ -41,6 +42,34 @@ void MarkMain() {
 bool WaitForWork(std::chrono::steady_clock::time_point until) {
     std::unique_lock lock(mutex);
     return posted.wait_until(lock, until, [] { return !queue.empty(); });
+}
+
+void BeginBackgroundWork() {
+    std::lock_guard lock(mutex);
+    ++background;
+}
+
+void EndBackgroundWork() {
+    {
+        std::lock_guard lock(mutex);
+        --background;
+    }
+    posted.notify_all();
+}
+
+std::shared_ptr<void> KeepBackgroundWork() {
+    BeginBackgroundWork();
+    return std::shared_ptr<void>(nullptr, [](void*) { EndBackgroundWork(); });
+}
+
+int BackgroundWork() {
+    std::lock_guard lock(mutex);
+    return background;
+}
+
+void WaitForBackgroundWork(std::chrono::steady_clock::time_point until) {
+    std::unique_lock lock(mutex);
+    posted.wait_until(lock, until, [] { return !queue.empty() || background <= 0; });
 }
 
 int Pending() {

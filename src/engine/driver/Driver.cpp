@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/driver/DriverInput.h"
@@ -14,6 +15,7 @@
 
 #include <sys/resource.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -23,6 +25,9 @@
 namespace Engine::Driver {
 namespace {
 using json = nlohmann::json;
+
+// The longest a headless frame waits for background work before it runs anyway.
+constexpr auto kBackgroundWait = std::chrono::milliseconds(20);
 
 std::map<std::string, CommandFactory>& Commands() {
     static std::map<std::string, CommandFactory> commands;
@@ -363,6 +368,12 @@ int Run(std::istream& in, std::ostream& out, bool echoRequests) {
             finish(o);
             continue;
         }
+        // Headless frames take no real time, so background work (worker jobs, transfers) could
+        // finish any number of frames later depending on the machine's load. Each frame waits for
+        // it a little, so its result arrives on the same frame on every run; a transfer that
+        // stalls costs at most kBackgroundWait of real time a frame.
+        if (headless && MainThread::BackgroundWork() > 0 && MainThread::Pending() == 0)
+            MainThread::WaitForBackgroundWork(std::chrono::steady_clock::now() + kBackgroundWait);
         Loop::Step();
         ++current->frame;
     }

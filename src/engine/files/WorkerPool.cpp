@@ -1,6 +1,7 @@
 #include "engine/files/WorkerPool.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/QualitySettings.h"
 
 #include <sys/resource.h>
@@ -28,6 +29,7 @@ WorkerPool::~WorkerPool() {
 }
 
 void WorkerPool::Post(std::function<void()> job) {
+    MainThread::BeginBackgroundWork();
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
@@ -63,6 +65,8 @@ void WorkerPool::Run() {
         } catch (const std::exception& e) {
             Debug::LogException(e);
         }
+        job = nullptr;
+        MainThread::EndBackgroundWork();
     }
 }
 

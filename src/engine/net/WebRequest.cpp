@@ -112,7 +112,9 @@ void WebRequest::SendHttp() {
             self->expected_ = cell->total;
         });
     };
-    callbacks.done = [weak, handler = handler_](Net::TransferOutcome outcome) {
+    // Counts until the transfer's result is handed on (or the transfer is dropped).
+    callbacks.done = [weak, handler = handler_,
+                      work = MainThread::KeepBackgroundWork()](Net::TransferOutcome outcome) {
         Finish finish;
         finish.status = outcome.status;
         finish.body = std::move(outcome.body);

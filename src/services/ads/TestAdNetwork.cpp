@@ -8,6 +8,8 @@
 #include "services/ads/TestAdvertView.h"
 #include "services/ads/TestBannerView.h"
 
+#include <chrono>
+
 namespace Tamrook::Ads {
 namespace {
 const char* FormatOf(AdKind kind) {
@@ -77,6 +79,9 @@ void TestAdNetwork::ReleaseDueJobs() {
         Post(std::move(delayed_.begin()->second));
         delayed_.erase(delayed_.begin());
     }
+    std::unique_lock lock(mutex_);
+    idle_.wait_for(lock, std::chrono::seconds(2),
+                   [this] { return stopping_ || (jobs_.empty() && !running_); });
 }
 
 void TestAdNetwork::Run() {
@@ -86,9 +91,12 @@ void TestAdNetwork::Run() {
         if (stopping_) return;
         auto job = std::move(jobs_.front());
         jobs_.pop_front();
+        running_ = true;
         lock.unlock();
         job();
         lock.lock();
+        running_ = false;
+        if (jobs_.empty()) idle_.notify_all();
     }
 }
 

@@ -82,7 +82,10 @@ private:
     void Post(std::function<void()> job);
     // Runs `job` on the worker thread once `seconds` of frame time have passed. Main thread.
     void PostAfter(double seconds, std::function<void()> job);
-    void ReleaseDueJobs(); // each frame: due delayed jobs go to the worker
+    // Each frame: due delayed jobs go to the worker, and the frame waits (briefly, bounded) until
+    // the worker has run everything it was given, so a callback reaches the main-thread queue on a
+    // known frame however the threads are scheduled (virtual time must not run ahead of it).
+    void ReleaseDueJobs();
     // Calls the callback `pick` of `kind` on the worker thread.
     template <class Pick, class... A> void Callback(AdKind kind, Pick pick, A... args);
     void Run();
@@ -93,7 +96,9 @@ private:
 
     mutable std::mutex mutex_; // guards everything below up to the views
     std::condition_variable wake_;
+    std::condition_variable idle_;           // the worker has nothing queued or running
     std::deque<std::function<void()>> jobs_; // for the worker, in order
+    bool running_ = false;                   // the worker is inside a job
     bool stopping_ = false;
     std::function<void()> initCompletion_;
     std::array<AdCallbacks, 3> callbacks_;
