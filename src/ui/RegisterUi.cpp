@@ -90,7 +90,6 @@ void RegisterUi() {
     Engine::ProcessState::Add("LoadingScreen.NextLevel",
                               [] { UI::Screens::LoadingScreen::NextLevel = true; });
     UI::Screens::RegisterGameplayScreenCommands();
-    UI::Screens::RegisterGameplayTourStops();
     Engine::ProcessState::Add("PuzzleListItem events, stagger and failure counters",
                               [] { UI::ListItems::PuzzleListItem::ResetClassState(); });
     UI::RegisterHarnessCommands();

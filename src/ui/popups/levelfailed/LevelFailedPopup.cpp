@@ -7,6 +7,7 @@
 #include "services/analytics/AnalyticsEvent.h"
 #include "services/analytics/AnalyticsUtil.h"
 #include "ui/navigation/UIManager.h"
+#include "ui/popups/PopupSounds.h"
 
 namespace Kestrim::Pazzim::UI::Popups {
 
@@ -17,8 +18,14 @@ using E = Tamrook::Analytics::AnalyticsEvent;
 
 LevelFailedPopup::LevelFailedPopup() {
     openMotion = false; // it has a motion of its own
-    RegisterAction("NextLevel", [this] { CustomActAndClose(NextLevelAction); });
-    RegisterAction("OnAdsButtonClick", [this] { OnAdsButtonClick(); });
+    RegisterAction("NextLevel", [this] {
+        PlaySound(ClickSound);
+        CustomActAndClose(NextLevelAction);
+    });
+    RegisterAction("OnAdsButtonClick", [this] {
+        PlaySound(ClickSound);
+        OnAdsButtonClick();
+    });
 }
 
 void LevelFailedPopup::Deserialize(Engine::TemplateReader& reader) {

@@ -4,7 +4,6 @@
 #include "common/MainFlags.h"
 #include "common/filecache/KestrimFileCacheModule.h"
 #include "common/models/TypedJson.h"
-#include "common/sound/SoundManager.h"
 #include "content/records/PuzzleItemModel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -23,6 +22,7 @@
 #include "services/analytics/AnalyticsEvent.h"
 #include "ui/navigation/ScreenNavigationManager.h"
 #include "ui/navigation/UIManager.h"
+#include "ui/popups/PopupSounds.h"
 #include "ui/popups/PopupsManager.h"
 #include "ui/screens/gameplay/GameplayScreen.h"
 #include "ui/screens/gameplay/LevelAnalytics.h"
@@ -73,7 +73,7 @@ PopupTypes GameplayScreen::Variant(PopupTypes phone, PopupTypes tablet) const {
 }
 
 void GameplayScreen::PlayClick() {
-    if (auto* sound = Sound::Managers::SoundManager::instance()) sound->PlaySFX("click");
+    PlaySound(ClickSound);
 }
 
 void GameplayScreen::SetMainCanvas(bool enabled) {

@@ -4,6 +4,7 @@
 #include "common/MainFlags.h"
 #include "engine/ui/Image.h"
 #include "support/GameplayScreenFixture.h"
+#include "ui/screens/loading/GameLoaderAnimator.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,50 @@ TEST_F(LoadingScreenTest, AChosenDebugLayoutIsPlayedNext) {
     ASSERT_TRUE(StepUntil([this] { return State() == S::GameplayScreenState && Ready(); }, 4));
     EXPECT_EQ(Rules().diffName, "hex34");
     EXPECT_EQ(MainFlags::DebugPreset, "none") << "used once";
+}
+
+} // namespace
+
+namespace {
+
+class LoaderAnimation : public GameUiTest {
+protected:
+    static void Wait(float seconds) {
+        const float end = Engine::Time::time() + seconds;
+        while (Engine::Time::time() < end)
+            Frames(1);
+    }
+};
+
+TEST_F(LoaderAnimation, PiecesFlyToTheirTargetsOneAfterAnotherForAsLongAsItRuns) {
+    auto* root = MakeCanvas();
+    auto* animator =
+        Engine::GameObject::Create("Animator", root)->AddComponent<UI::Screens::GameLoaderAnimator>();
+    std::vector<Engine::UI::Image*> pieces;
+    for (int i = 0; i < 3; ++i) {
+        pieces.push_back(
+            MakeImage(animator->gameObject(), "Piece" + std::to_string(i), {100.f * i, 0}, {50, 50}));
+        auto* target =
+            MakeImage(animator->gameObject(), "Target" + std::to_string(i), {100.f * i, 500}, {50, 50});
+        animator->Pieces.emplace_back(pieces.back());
+        animator->Targets.emplace_back(target->gameObject());
+    }
+    Frames(1);
+    EXPECT_TRUE(pieces[0]->gameObject()->activeSelf());
+    EXPECT_FALSE(pieces[1]->gameObject()->activeSelf()) << "one piece at a time";
+    const auto at = [&](int i) { return pieces[static_cast<size_t>(i)]->transform().position(); };
+    const auto target = [&](int i) {
+        return animator->Targets[static_cast<size_t>(i)]->transform().position();
+    };
+    Wait(1.05f);
+    EXPECT_NEAR(at(0).y, target(0).y, 1) << "the first has arrived";
+    EXPECT_NEAR(pieces[0]->color.a, 1, 1e-3);
+    EXPECT_TRUE(pieces[1]->gameObject()->activeSelf()) << "and the next flies";
+    EXPECT_EQ(animator->ActiveTween, 1);
+    Wait(2.1f); // the second and third arrive; the first starts again from where it began
+    EXPECT_EQ(animator->ActiveTween, 0);
+    EXPECT_LT(at(0).y, target(0).y - 100);
+    EXPECT_NEAR(at(2).y, target(2).y, 1);
 }
 
 } // namespace
