@@ -10,6 +10,7 @@
 #include "ui/navigation/UIManager.h"
 #include "ui/popups/PopupBackground.h"
 #include "ui/popups/PopupsManager.h"
+#include "ui/popups/buypack/BuyPuzzlesPackPopup.h"
 #include "ui/screens/packs/PacksTourStops.h"
 #include "ui/screens/packs/PuzzlesPacksScreen.h"
 #include "ui/tour/TourScreen.h"
@@ -39,6 +40,7 @@ void RegisterUi() {
     Add<UI::Widgets::PuzzleItemPreviewSetter>("PuzzleItemPreviewSetter");
     Add<UI::ListItems::PuzzleListItem>("PuzzleListItem");
     Add<UI::Screens::PuzzlesPacksScreen>("PuzzlesPacksScreen");
+    Add<UI::Popups::BuyPuzzlesPackPopup>("BuyPuzzlesPackPopup");
     Add<UI::Screens::EventBannerListItem>("EventBannerListItem");
     Add<UI::Screens::TournamentsBannerListItem>("TournamentsBannerListItem");
     // Above the field's layers: the popups, the top bar over some popups, then the overlays

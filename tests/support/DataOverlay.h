@@ -26,6 +26,8 @@ public:
     // A file below the data folder, e.g. "Resources/Popups/WinPopup.json".
     void Write(const std::string& relative, const std::string& text) {
         OwnParents(relative);
+        // A file of the built folder is linked in: drop the link, or the write would go through it.
+        Remove(relative);
         TempFolder::Write((std::filesystem::path(folder_.Path()) / relative).string(), text);
     }
     // A screen or popup template in its own archive: kind "screens" or "popups".

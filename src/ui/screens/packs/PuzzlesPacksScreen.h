@@ -97,9 +97,7 @@ public:
 
     // The popups the top bar's back button closes (the tablet shop is not one of them).
     static bool BackClosesPopup(PopupTypes type);
-    static int CoinPrice(const Models::PuzzlesPackItemModel& pack);
-    static std::string AdsLabel(const Models::PuzzlesPackItemModel& pack); // "Watch 1/3"
-    static float ScrollPosition(ScreenState state);                        // 0 top, 1 bottom
+    static float ScrollPosition(ScreenState state); // 0 top, 1 bottom
 
     void Deserialize(Engine::TemplateReader& reader) override;
 
