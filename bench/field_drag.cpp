@@ -1,7 +1,7 @@
 // Frame time while a piece is dragged across the largest layout (rectv77, 49 pieces) in the
 // headless back end at the phone window size: pointer samples go through the event system to the
 // rules every frame, and the frame is drawn. Reports the median and 99th percentile CPU time, also
-// without any drawing, and the frame of the picture alone for comparison.
+// drawn in full every frame, without any drawing, and the frame of the picture alone for comparison.
 #include "FieldBench.h"
 #include "app/RegisterGame.h"
 #include "content/records/PuzzleItemModel.h"
@@ -11,6 +11,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/render/Renderer.h"
 #include "engine/tween/Tween.h"
 #include "gameplay/FieldScene.h"
 #include "gameplay/PuzzlePiece.h"
@@ -37,8 +38,10 @@ void Report(benchmark::State& state, std::vector<double> times) {
 
 void BM_DragOnLargestLayout(benchmark::State& state) {
     Engine::Time::SetFixedStep(1.f / 60.f);
-    // Argument 1: drawn in the headless back end; 0: no back end (the game's own work per frame).
+    // Argument 1: drawn in the headless back end; 2: drawn in full every frame (no static layer, as
+    // every animated screen is); 0: no back end (the game's own work per frame).
     Engine::Init(state.range(0) ? Engine::Platform::CreateHeadless(540, 960) : nullptr);
+    Engine::Render::Renderer::SetStaticLayerEnabled(state.range(0) != 2);
     Kestrim::Pazzim::RegisterGame();
     FieldBench::UseScratchPlayer();
     const Engine::TexturePtr picture = Picture();
@@ -76,9 +79,11 @@ void BM_DragOnLargestLayout(benchmark::State& state) {
     Engine::Routines::Clear();
     Engine::Tweens::KillAll();
     Engine::SceneManager::DestroyAll();
+    Engine::Render::Renderer::SetStaticLayerEnabled(true);
 }
 BENCHMARK(BM_DragOnLargestLayout)
     ->Arg(1)
+    ->Arg(2)
     ->Arg(0)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Frame.h"
@@ -67,13 +68,17 @@ void Frames(benchmark::State& state) {
     SceneManager::DestroyAll();
 }
 
+// Argument 1: the renderer's static layer on (a still screen); 0: every frame drawn in full, as
+// while a popup opens or a list scrolls.
 void BM_HeadlessFramePhoneReference(benchmark::State& state) {
     Time::SetFixedStep(1.f / 60);
     Loop::SetReferenceResolution({1080, 1920});
     Init(Platform::CreateHeadless(1080, 1920));
+    Render::Renderer::SetStaticLayerEnabled(state.range(0) != 0);
     Frames(state);
+    Render::Renderer::SetStaticLayerEnabled(true);
 }
-BENCHMARK(BM_HeadlessFramePhoneReference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessFramePhoneReference)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_WindowFrame(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {

@@ -16,7 +16,8 @@ const char* kUsage = R"(Usage: quiltra [options]
   --driver-script FILE   the driver, reading its requests from FILE
   --echo                 print each driver request to stderr
   --size WxH             window (or off-screen) size in pixels (default 540x960)
-  --tablet               tablet shape and layout (768x1024 unless --size is given)
+  --tablet               tablet shape and layout (768x1024 unless --size is given; the device
+                         profile's screen becomes 1536x2048 unless --screen is given)
   --screenshot FILE      save a PNG after --frames N frames (default 1), then quit
   --frames N             how many frames to run before the screenshot
   --data DIR             the read-only data folder (default: the build's data folder)
@@ -206,6 +207,15 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     auto device = Engine::ParseDeviceOptions(argc, argv, c.run.device);
     c.errors = std::move(device.errors);
     Parse(device.rest, c);
+    // The tablet shape is a tablet's screen too (the game tells tablets by the device's screen),
+    // unless the device profile names a screen of its own.
+    bool screenGiven = false;
+    for (int i = 1; i < argc; ++i)
+        screenGiven = screenGiven || std::string(argv[i]).rfind("--screen", 0) == 0;
+    if (c.run.tablet && !screenGiven) {
+        c.run.device.screenWidth = 1536;
+        c.run.device.screenHeight = 2048;
+    }
     return c;
 }
 

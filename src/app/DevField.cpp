@@ -2,11 +2,11 @@
 
 #include "app/DevPicture.h"
 #include "app/DriverSession.h"
-#include "app/FramePacer.h"
 #include "content/catalog/PuzzlesManager.h"
 #include "content/records/PuzzleItemModel.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FramePacer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
@@ -158,12 +158,17 @@ int RunDevField(const RunDescription& run) {
     const bool headless = Engine::Application::isHeadless();
     const bool ends = headless || !run.screenshot.empty(); // a window stays until it is closed
     const int frameLimit = run.frames > 0 ? run.frames : 120;
-    FramePacer pacer(headless && !run.Scripted());
+    // Headless with nothing scripted, nothing else would stop it spinning a core.
+    const int pacedFps = headless && !run.Scripted() ? Engine::FramePacer::HeadlessFramesPerSecond : 0;
+    Engine::FramePacer pacer;
     bool midTaken = o.midScreenshot.empty();
     int framesSinceEnd = -1;
     for (int frame = 0; !Engine::Application::QuitRequested(); ++frame) {
         Engine::Loop::Step();
-        pacer.Wait();
+        if (frame == 0)
+            std::fprintf(stderr, "quiltra: first frame drawn after %.1f ms of CPU time\n",
+                         Engine::Loop::FirstFrameCpuSeconds() * 1e3);
+        pacer.Wait(pacedFps);
         if (!rules->isGameStarted && frame > kFramesToStart) {
             std::fprintf(stderr, "quiltra: the field '%s' did not start\n", o.field.c_str());
             return 1;

@@ -22,14 +22,15 @@ Engine::TexturePtr LoadDevPicture(const std::string& source) {
         std::string error;
         const auto bytes = Engine::Files::ReadAllBytes(source, &error);
         auto texture = std::make_shared<Engine::Texture2D>(1, 1);
-        if (!bytes || !texture->LoadImage(*bytes)) {
+        // Not readable, as the game's image loader makes pictures: the pixels live on the device.
+        if (!bytes || !texture->LoadImage(*bytes, true)) {
             Engine::Debug::LogError("picture '" + source +
                                     "' cannot be read: " + (bytes ? "not a JPEG or PNG" : error));
             return nullptr;
         }
         return texture;
     }
-    auto request = Engine::WebRequest::GetTexture(source);
+    auto request = Engine::WebRequest::GetTexture(source, true);
     request->timeout = kTimeoutSeconds;
     request->SendWebRequest();
     // The answer comes through the main-thread queue: sleep until something is posted, run it.

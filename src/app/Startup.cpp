@@ -2,12 +2,12 @@
 
 #include "app/DevField.h"
 #include "app/DriverSession.h"
-#include "app/FramePacer.h"
 #include "app/RegisterGame.h"
 #include "common/remoteconfig/IRemoteConfig.h"
 #include "content/UrlGenerator.h"
 #include "engine/Init.h"
 #include "engine/core/Application.h"
+#include "engine/core/FramePacer.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/device/Device.h"
@@ -90,9 +90,11 @@ int RunFrames(const RunDescription& run) {
         return saved ? 0 : 1;
     }
     if (run.driver) return RunDriverSession(run);
-    // A window paces itself (vsync); headless, nothing else would stop it spinning a core.
-    FramePacer pacer(Engine::Application::isHeadless());
-    return Engine::Loop::Run([&pacer] { pacer.Wait(); });
+    // A window paces itself (the display, or the target frame rate); headless, nothing else would
+    // stop it spinning a core.
+    Engine::FramePacer pacer;
+    const int fps = Engine::Application::isHeadless() ? Engine::FramePacer::HeadlessFramesPerSecond : 0;
+    return Engine::Loop::Run([&pacer, fps] { pacer.Wait(fps); });
 }
 
 int Run(const RunDescription& run) {

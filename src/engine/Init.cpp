@@ -4,11 +4,13 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Input.h"
 #include "engine/core/ProcessState.h"
+#include "engine/core/QualitySettings.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
@@ -31,6 +33,15 @@ void ListEngineState() {
         events.pixelDragThreshold = UI::EventSystem::kDefaultDragThreshold;
     });
     ProcessState::Add("Engine: quit request", [] { Application::ResetQuit(); });
+    ProcessState::Add("Engine: CPU time of the first drawn frame", [] { Loop::ForgetFirstFrame(); });
+    ProcessState::Add("Engine: renderer switches (static layer, occlusion culling)", [] {
+        Render::Renderer::SetStaticLayerEnabled(true);
+        Render::Renderer::SetOcclusionCullingEnabled(true);
+    });
+    ProcessState::Add("Engine: pause and focus (running, focused, nothing queued)",
+                      [] { Application::ResetLifecycle(); });
+    ProcessState::Add("Engine: frame-rate settings and background-loading priority",
+                      [] { QualitySettings::Reset(); });
     ProcessState::Add("Engine: clock (system time)", [] { Clock::UseSystemClock(); });
     ProcessState::Add("Engine: device profile (the desktop defaults)",
                       [] { Device::Profile() = DeviceProfile{}; });

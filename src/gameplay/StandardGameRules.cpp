@@ -160,9 +160,8 @@ Engine::Routine StandardGameRules::Generate(std::vector<std::string> difficultie
             image && image->sprite && image->sprite->texture() == texture)
             crop = image->sprite->rect();
     }
-    if (!texture || texture->destroyed() || !texture->isReadable())
-        Engine::Debug::LogError(
-            "the picture of the field is missing or unreadable; the pieces will show no picture");
+    if (!texture || texture->destroyed())
+        Engine::Debug::LogError("the picture of the field is missing; the pieces will show no picture");
     material_->SetTexture("_PictureTex", texture);
     material_->SetVector("_PictureRect", {crop.x, crop.y, crop.width, crop.height});
     // Looks as sharp as the screen shows them, and never finer than the picture itself.

@@ -5,6 +5,7 @@
 #include "player/PlayerCommands.h"
 #include "player/achievements/AchievementsManager.h"
 #include "player/economy/GameShopManager.h"
+#include "player/game/GameManager.h"
 #include "player/notifications/BannerTourStops.h"
 #include "player/notifications/InGameNotificationBackground.h"
 #include "player/notifications/InGameNotificationsManager.h"
@@ -15,6 +16,7 @@ namespace Kestrim::Pazzim {
 void RegisterPlayer() {
     using namespace Core::Managers;
     using Tamrook::Tournaments::TournamentsManager;
+    Engine::ComponentRegistry::Add<GameManager>("GameManager");
     Engine::ComponentRegistry::Add<GameShopManager>("GameShopManager");
     Engine::ComponentRegistry::Add<AchievementsManager>("AchievementsManager");
     Engine::ComponentRegistry::Add<TournamentsManager>("TournamentsManager");

@@ -5,12 +5,19 @@
 #include "engine/ui/SortingLayer.h"
 #include "ui/cells/PuzzleListItem.h"
 #include "ui/harness/HarnessCommands.h"
+#include "ui/harness/PopupDataCommands.h"
 #include "ui/navigation/ScreenNavigationManager.h"
 #include "ui/navigation/TopUIPanel.h"
 #include "ui/navigation/UIManager.h"
 #include "ui/popups/PopupBackground.h"
 #include "ui/popups/PopupsManager.h"
 #include "ui/popups/buypack/BuyPuzzlesPackPopup.h"
+#include "ui/popups/results/BonusPuzzlePopup.h"
+#include "ui/popups/results/ResultPopupsTour.h"
+#include "ui/popups/results/TakedPicturePopup.h"
+#include "ui/popups/results/WinPopup.h"
+#include "ui/popups/start/StartPopupTour.h"
+#include "ui/popups/start/StartPuzzlePopup.h"
 #include "ui/screens/packs/PacksTourStops.h"
 #include "ui/screens/packs/PuzzlesPacksScreen.h"
 #include "ui/tour/TourScreen.h"
@@ -19,7 +26,9 @@
 #include "ui/widgets/Preloader.h"
 #include "ui/widgets/Pulse.h"
 #include "ui/widgets/Spinner.h"
+#include "ui/widgets/coins/FlyingCurrency.h"
 #include "ui/widgets/images/PuzzleItemPreviewSetter.h"
+#include "ui/widgets/tournaments/TournamentsPlayerListItem.h"
 
 namespace Kestrim::Pazzim {
 
@@ -43,16 +52,26 @@ void RegisterUi() {
     Add<UI::Popups::BuyPuzzlesPackPopup>("BuyPuzzlesPackPopup");
     Add<UI::Screens::EventBannerListItem>("EventBannerListItem");
     Add<UI::Screens::TournamentsBannerListItem>("TournamentsBannerListItem");
-    // Above the field's layers: the popups, the top bar over some popups, then the overlays
-    // (preloader, splash, debug widgets, full-screen adverts).
-    for (const char* layer : {"Popups", "TopLayer", "Overlay"})
-        Engine::SortingLayer::IndexOf(layer);
+    Add<UI::Widgets::FlyingCurrency>("FlyingCurrency");
+    Add<UI::ListItems::TournamentsPlayerListItem>("TournamentsPlayerListItem");
+    Add<UI::Popups::StartPuzzlePopup>("StartPuzzlePopup");
+    Add<UI::Popups::WinPopup>("WinPopup");
+    Add<UI::Popups::TakedPicturePopup>("TakedPicturePopup");
+    Add<UI::Popups::BonusPuzzlePopup>("BonusPuzzlePopup");
+    // Above the field's layers: the popups, the top bar over some popups (and the flying coins),
+    // then the overlays (preloader, splash, debug widgets, full-screen adverts). Set whole: the
+    // engine's own list has TopLayer before Popups.
+    Engine::SortingLayer::SetLayers({"Background", "Default", "PuzzlesOnField", "SelectedPuzzles", "UI",
+                                     "Popups", "TopLayer", "Overlay"});
     Engine::ProcessState::Add("PuzzlesPacksScreen tab, scroll positions and return flags",
                               [] { UI::Screens::PuzzlesPacksScreenFlags::Reset(); });
     Engine::ProcessState::Add("PuzzleListItem events, stagger and failure counters",
                               [] { UI::ListItems::PuzzleListItem::ResetClassState(); });
     UI::RegisterHarnessCommands();
+    UI::RegisterPopupDataCommands();
     UI::RegisterUiTourStops();
+    UI::Popups::RegisterStartPopupTour();
+    UI::Popups::RegisterResultPopupsTour();
     UI::Screens::RegisterPacksTourStops();
 }
 

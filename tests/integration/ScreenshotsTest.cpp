@@ -1,7 +1,9 @@
-// The development entry's screenshots (mid-game and after the win) against references drawn by an
-// earlier renderer: changes of sampling may move single pixels, nothing more.
+// Screenshots against references drawn by the earlier renderer (SDL's software renderer): the
+// development entry mid-game and after the win, and the widget sample. Changes of sampling may
+// move single pixels, nothing more.
 #include "app/DevField.h"
 #include "engine/core/Engine.h"
+#include "engine/resources/Template.h"
 #include "engine/texture/ImageCodec.h"
 #include "platform/Backends.h"
 #include "support/EngineFixture.h"
@@ -62,6 +64,21 @@ TEST_F(Screenshots, MidGameAndWonFieldMatchTheReferences) {
     ASSERT_EQ(Kestrim::Pazzim::RunDevField(run), 0);
     Compare("mid-game", ReadPng(o.midScreenshot), ReadPng(refs + "square22-mid.png"));
     Compare("won", ReadPng(run.screenshot), ReadPng(refs + "square22-won.png"));
+}
+
+TEST_F(Screenshots, WidgetSampleMatchesTheReference) {
+    Engine::Init(Engine::Platform::CreateHeadless(540, 960));
+    TestSupport::TempFolder folder;
+    const std::string path = std::string(QUILTRA_TEST_DATA_DIR) + "/templates/WidgetSample.json";
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const Engine::TemplatePtr sample = Engine::Template::Parse(text, path);
+    ASSERT_TRUE(sample);
+    sample->Instantiate();
+    Frames(30); // as `quiltra --headless --template ... --frames 30 --screenshot` draws it
+    ASSERT_TRUE(Engine::Loop::backend()->Screenshot(folder.File("widgets.png")));
+    Compare("widget sample", ReadPng(folder.File("widgets.png")),
+            ReadPng(std::string(QUILTRA_TEST_DATA_DIR) + "/screens/widget-sample.png"));
 }
 
 } // namespace

@@ -26,9 +26,11 @@ public:
     // A file below the data folder, e.g. "Resources/Popups/WinPopup.json".
     void Write(const std::string& relative, const std::string& text) {
         OwnParents(relative);
-        // A file of the built folder is linked in: drop the link, or the write would go through it.
-        Remove(relative);
-        TempFolder::Write((std::filesystem::path(folder_.Path()) / relative).string(), text);
+        const std::filesystem::path file = std::filesystem::path(folder_.Path()) / relative;
+        // A link to a built file is replaced, never written through.
+        std::error_code ec;
+        if (std::filesystem::is_symlink(file, ec)) std::filesystem::remove(file, ec);
+        TempFolder::Write(file.string(), text);
     }
     // A screen or popup template in its own archive: kind "screens" or "popups".
     void WriteArchiveTemplate(const std::string& archive, const std::string& kind, const std::string& json) {

@@ -69,8 +69,9 @@ protected:
             events.analytics.emplace_back(n, p);
         };
     }
-    // Builds the scene and plays `layout` until the game has started.
-    void Start(const std::string& layout, bool lives = false) {
+    // Builds the scene and plays `layout` until the game has started, on `given` or a 300 x 400
+    // position picture.
+    void Start(const std::string& layout, bool lives = false, Engine::TexturePtr given = nullptr) {
         scene = G::CreateFieldScene();
         rules = scene.rules;
         scene.iface->SetPreloaderProgress = [this](float v) { progress.push_back(v); };
@@ -80,7 +81,7 @@ protected:
         rules->OnGameProcessing.Add(
             [this](bool p) { ++(p ? events.processingTrue : events.processingFalse); });
         rules->OnPieceDragging.Add([this](bool d) { ++(d ? events.draggingTrue : events.draggingFalse); });
-        picture = PositionPicture();
+        picture = given ? given : PositionPicture();
         G::SetPicture(scene, picture);
         Kestrim::Pazzim::Models::PuzzleItemModel level;
         level.difficulties = {layout, layout, layout};

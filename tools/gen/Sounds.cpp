@@ -108,6 +108,32 @@ std::vector<float> SynthesizeDrop() {
     return buf;
 }
 
+std::vector<float> SynthesizeWinJingle() {
+    // C major, up in quick bell notes, then the chord rings out: about 1.6 s with its tail.
+    std::vector<float> buf(static_cast<size_t>(1.6 * kSampleRate), 0.0f);
+    const int run[4] = {72, 76, 79, 84};
+    for (int i = 0; i < 4; ++i)
+        AddNote(buf, i * 0.11, 0.12, run[i], 0.28, 0.004, 0.09, {1.0, 0.0, 0.3, 0.0, 0.1});
+    for (int tone : {72, 76, 79, 84, 88})
+        AddNote(buf, 0.46, 0.25, tone, 0.16, 0.006, 0.2, {1.0, 0.2, 0.25, 0.0, 0.06});
+    Normalize(buf, 0.8f);
+    return buf;
+}
+
+std::vector<float> SynthesizeCoinClink() {
+    // Two bright, slightly inharmonic partials that die away fast: a small coin landing.
+    std::vector<float> buf(static_cast<size_t>(0.16 * kSampleRate));
+    for (size_t i = 0; i < buf.size(); ++i) {
+        double t = double(i) / kSampleRate;
+        double ring = std::sin(2 * M_PI * 2637 * t) * std::exp(-t / 0.035) +
+                      0.6 * std::sin(2 * M_PI * 3951 * t) * std::exp(-t / 0.022) +
+                      0.25 * std::sin(2 * M_PI * 5274 * t) * std::exp(-t / 0.012);
+        buf[i] = static_cast<float>(ring * std::min(1.0, t / 0.0015));
+    }
+    Normalize(buf, 0.6f);
+    return buf;
+}
+
 void WriteWav(const std::filesystem::path& file, const std::vector<float>& samples) {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -128,6 +154,8 @@ void WriteSounds(const std::filesystem::path& dataDir) {
     WriteWav(dir / "game_theme.wav", SynthesizeTheme());
     WriteWav(dir / "click.wav", SynthesizeClick());
     WriteWav(dir / "puzzle_drop.wav", SynthesizeDrop());
+    WriteWav(dir / "win_jingle.wav", SynthesizeWinJingle());
+    WriteWav(dir / "coin_clink.wav", SynthesizeCoinClink());
     // Entries as the sound manager's library holds them: _type 0 effect, 1 music.
     auto entry = [](int type, const char* name, double volume, bool loop, double pitch) {
         return Json{{"_type", type},     {"soundName", name}, {"soundClip", std::string("Sounds/") + name},
@@ -137,7 +165,8 @@ void WriteSounds(const std::filesystem::path& dataDir) {
     WriteJson(dir / "library.json",
               {{"library",
                 {entry(1, "game_theme", 0.55, true, 1.0), entry(0, "click", 0.8, false, 1.0),
-                 entry(0, "puzzle_drop", 0.9, false, 1.0)}},
+                 entry(0, "puzzle_drop", 0.9, false, 1.0), entry(0, "win_jingle", 0.8, false, 1.0),
+                 entry(0, "coin_clink", 0.5, false, 1.0)}},
                {"_fadeMusicVolumeSpeed", 0.05}});
 }
 

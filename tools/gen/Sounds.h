@@ -1,5 +1,5 @@
 #pragma once
-// Synthesized sounds: the music loop and the two effects, as WAV files, plus the sound library
+// Synthesized sounds: the music loop and the effects, as WAV files, plus the sound library
 // document that lists them for the sound manager.
 
 #include <cstdint>
@@ -14,6 +14,8 @@ constexpr int kSampleRate = 44100;
 std::vector<float> SynthesizeTheme();
 std::vector<float> SynthesizeClick();
 std::vector<float> SynthesizeDrop();
+std::vector<float> SynthesizeWinJingle(); // a won puzzle
+std::vector<float> SynthesizeCoinClink(); // a flying coin reaching the counter
 
 // 16-bit PCM mono WAV.
 void WriteWav(const std::filesystem::path& file, const std::vector<float>& samples);

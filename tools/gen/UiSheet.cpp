@@ -304,6 +304,36 @@ UiSprite Glow() {
     return sp.s;
 }
 
+// A white tick of two round strokes, drawn from left to right so that a horizontal fill draws it.
+UiSprite Tick() {
+    Sprite sp("tick", 256, 256);
+    sp.Fill(Union({Capsule({48, 132}, {104, 76}, 22), Capsule({104, 76}, {212, 190}, 22)}), Solid(kWhite));
+    return sp.s;
+}
+
+// A white ribbon banner with notched tails, for titles laid across it (tint it).
+UiSprite Ribbon() {
+    Sprite sp("ribbon", 640, 160);
+    const Polygon tails = {{0, 20}, {120, 20}, {120, 128}, {0, 128}, {36, 74}};
+    const Polygon right = {{640, 20}, {520, 20}, {520, 128}, {640, 128}, {604, 74}};
+    sp.Fill(Shape(tails, 2), Solid(Color{0.82f, 0.82f, 0.82f, 1}));
+    sp.Fill(Shape(right, 2), Solid(Color{0.82f, 0.82f, 0.82f, 1}));
+    sp.FillV(RoundBox({320, 84}, {236, 64}, 18), kWhite, Color{0.93f, 0.93f, 0.93f, 1});
+    return sp.s;
+}
+
+// A round-tipped arrow in a disc: up in the primary colour, down in the danger colour.
+UiSprite ArrowSprite(bool up) {
+    Sprite sp(up ? "arrow_up" : "arrow_down", 96, 96);
+    const Color face = Col(up ? Kit::Colors::PrimaryEdge : Kit::Colors::DangerEdge);
+    sp.Fill(Disc({48, 48}, 46), Solid(face));
+    const double tip = up ? 72 : 24, base = up ? 40 : 56, tail = up ? 22 : 74;
+    const Sdf arrow = Union({Capsule({48, tip}, {28, base}, 7), Capsule({48, tip}, {68, base}, 7),
+                             Capsule({48, tip}, {48, tail}, 7)});
+    sp.Fill(arrow, Solid(kWhite));
+    return sp.s;
+}
+
 // Copies a sprite's outermost texels `by` texels outwards, so that filtering at the edge of a
 // stretched sprite (a backdrop, the straight sides of a sliced panel) reads its own colour.
 void Extrude(Canvas& canvas, const UiSheet::Placed& s, int by) {
@@ -388,6 +418,10 @@ std::vector<UiSprite> DrawUiSprites() {
     sprites.push_back(Backdrop("backdrop", Col(C::BackdropTop), Col(C::BackdropBottom)));
     sprites.push_back(Backdrop("backdrop_game", Col(C::BackdropGame), Col(C::BackdropTop)));
     sprites.push_back(Glow());
+    sprites.push_back(Tick());
+    sprites.push_back(Ribbon());
+    for (bool up : {true, false})
+        sprites.push_back(ArrowSprite(up));
     sprites.push_back(CellFrame());
     return sprites;
 }

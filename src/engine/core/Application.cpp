@@ -1,7 +1,10 @@
 #include "engine/core/Application.h"
 
+#include "engine/core/Behaviour.h"
+
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 namespace Engine::Application {
 namespace {
@@ -10,6 +13,13 @@ std::string streaming = QUILTRA_DEFAULT_DATA_DIR;
 std::string appVersion = QUILTRA_VERSION;
 bool headless = false;
 bool quitRequested = false;
+
+struct LifecycleReport {
+    bool pause; // a pause report; otherwise a focus report
+    bool value;
+};
+std::vector<LifecycleReport> reports;
+bool paused = false, focused = true;
 
 std::string DefaultPersistent() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/quiltra";
@@ -50,6 +60,39 @@ bool isHeadless() {
 void SetHeadless(bool h) {
     headless = h;
 }
+void ReportPause(bool value) {
+    reports.push_back({true, value});
+}
+void ReportFocus(bool value) {
+    reports.push_back({false, value});
+}
+bool isPaused() {
+    return paused;
+}
+bool isFocused() {
+    return focused;
+}
+
+void DeliverLifecycleReports() {
+    auto due = std::move(reports); // a handler may report again: that waits for the next frame
+    reports.clear();
+    for (const LifecycleReport& r : due) {
+        bool& state = r.pause ? paused : focused;
+        if (state == r.value) continue;
+        state = r.value;
+        if (r.pause)
+            Lifecycle::BroadcastPause(r.value);
+        else
+            Lifecycle::BroadcastFocus(r.value);
+    }
+}
+
+void ResetLifecycle() {
+    reports.clear();
+    paused = false;
+    focused = true;
+}
+
 void Quit() {
     quitRequested = true;
 }

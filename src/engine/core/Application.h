@@ -15,6 +15,17 @@ bool isEditor();   // never true; kept so callers read naturally
 bool isHeadless(); // the headless back end runs
 void SetHeadless(bool headless);
 
+// Pause and focus, as the platform reports them (main thread): a window minimised or hidden pauses
+// the application, restoring it resumes it and returns focus. Each report is queued and handed to
+// every enabled behaviour (OnApplicationPause, OnApplicationFocus) early in the next frame; a
+// report that changes nothing (a pause while paused) is dropped.
+void ReportPause(bool paused);
+void ReportFocus(bool focused);
+bool isPaused();
+bool isFocused();
+void DeliverLifecycleReports(); // the frame loop
+void ResetLifecycle();          // running and focused, nothing queued
+
 void Quit(); // asks the frame loop to stop after this frame
 bool QuitRequested();
 void ResetQuit();

@@ -190,6 +190,20 @@ void Lifecycle::RunInvokes() {
     std::erase_if(invokes, [](const InvokeEntry& e) { return e.cancelled; });
 }
 
+void Lifecycle::BroadcastPause(bool paused) {
+    const size_t count = all.size(); // behaviours made by a handler hear the next report
+    for (size_t i = 0; i < count; ++i)
+        if (Behaviour* b = all[i]; b && b->enabledCalled_)
+            Guarded(b, "OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
+}
+
+void Lifecycle::BroadcastFocus(bool focused) {
+    const size_t count = all.size();
+    for (size_t i = 0; i < count; ++i)
+        if (Behaviour* b = all[i]; b && b->enabledCalled_)
+            Guarded(b, "OnApplicationFocus", [b, focused] { b->OnApplicationFocus(focused); });
+}
+
 size_t Lifecycle::BehaviourCount() {
     return all.size() - holes;
 }

@@ -2,6 +2,8 @@
 // A component with a lifecycle. The engine calls, in this order: Awake (once, when first active),
 // OnEnable (each time it becomes enabled and active), Start (once, before its first Update),
 // Update and LateUpdate (every frame while enabled and active), OnDisable, OnDestroy (once).
+// OnApplicationPause and OnApplicationFocus reach every enabled behaviour when the application is
+// paused or resumed, or loses or regains focus (Application::ReportPause, ReportFocus).
 // Its routines stop when it is disabled or destroyed; its delayed calls stop when destroyed.
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
@@ -47,6 +49,8 @@ protected:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
 
 private:
     friend struct Lifecycle;
@@ -69,6 +73,8 @@ struct Lifecycle {
     static void RunUpdates();
     static void RunLateUpdates();
     static void RunInvokes();
+    static void BroadcastPause(bool paused);
+    static void BroadcastFocus(bool focused);
     static size_t BehaviourCount();
     static void Compact();
 

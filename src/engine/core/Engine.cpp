@@ -2,14 +2,17 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/FramePacer.h"
 #include "engine/core/Input.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/QualitySettings.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
 
+#include <ctime>
 #include <map>
 #include <vector>
 
@@ -24,7 +27,28 @@ int exitCode = 0;
 double lastSeconds = -1;
 Vector2 reference{1080, 1920};
 float scale = 0.5f;
+double firstFrameCpu = 0;
+FramePacer windowPacer;
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// A window whose frames do not wait for the display keeps to the target frame rate.
+void PaceWindowFrame() {
+    if (!current || current->headless() || QualitySettings::vSyncCount() > 0) return;
+    windowPacer.Wait(QualitySettings::targetFrameRate());
+}
 } // namespace
+
+double FirstFrameCpuSeconds() {
+    return firstFrameCpu;
+}
+void ForgetFirstFrame() {
+    firstFrameCpu = 0;
+}
 
 void SetBackend(std::unique_ptr<Backend> backend) {
     current = std::move(backend);
@@ -103,6 +127,7 @@ void Step() {
     if (current && !current->PumpEvents()) Application::Quit();
     UpdateCanvasSize();
     Input::BeginFrame();
+    Application::DeliverLifecycleReports();
     SceneManager::Tick();
 
     Lifecycle::RunStarts();
@@ -114,7 +139,10 @@ void Step() {
     Lifecycle::RunLateUpdates();
 
     if (layoutPass) layoutPass();
-    if (current) current->Render();
+    if (current) {
+        current->Render();
+        if (firstFrameCpu == 0) firstFrameCpu = ProcessCpuSeconds();
+    }
     Routines::ResumeEndOfFrame();
     ObjectRegistry::FlushDestroyed(Time::time());
     Lifecycle::Compact();
@@ -122,6 +150,7 @@ void Step() {
     auto hooks = frameHooks; // a hook may remove itself
     for (auto& [token, hook] : hooks)
         if (frameHooks.count(token)) hook();
+    PaceWindowFrame();
 }
 
 int Run(const std::function<void()>& betweenFrames) {

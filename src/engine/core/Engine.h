@@ -1,7 +1,9 @@
 #pragma once
-// The frame loop on a back end (engine/backend/Backend.h). One frame: time, main-thread queue, input, scene
-// loads, Start, input dispatch, Update, routines, delayed calls, tweens, LateUpdate, drawing,
-// end-of-frame routines, destroys, then the frame hooks (the automation driver's checks).
+// The frame loop on a back end (engine/backend/Backend.h). One frame: time, main-thread queue, input,
+// pause and focus reports, scene loads, Start, input dispatch, Update, routines, delayed calls,
+// tweens, LateUpdate, drawing, end-of-frame routines, destroys, the frame hooks (the automation
+// driver's checks), then, in a window whose frames do not wait for the display, the wait that keeps
+// to the target frame rate.
 #include "engine/backend/Backend.h"
 #include "engine/core/Math.h"
 
@@ -17,6 +19,10 @@ void Step(); // runs one frame
 // Runs frames until quit, calling betweenFrames after each (a pacer, say); returns the exit code.
 int Run(const std::function<void()>& betweenFrames = {});
 void SetExitCode(int code);
+// CPU time of the whole process (every thread, from launch) when a back end first drew a frame;
+// 0 before that. ForgetFirstFrame makes the next drawn frame count as the first.
+double FirstFrameCpuSeconds();
+void ForgetFirstFrame();
 
 // Hooks the UI layer and the driver plug in.
 using Hook = std::function<void()>;

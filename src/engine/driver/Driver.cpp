@@ -12,6 +12,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
 
+#include <sys/resource.h>
+
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -174,6 +176,24 @@ void RegisterBuiltins() {
             return Outcome::Wait();
         };
     };
+    // The application paused and resumed as a window's minimise and restore report it (a phone's
+    // home button and return); answered once the frame that delivers the reports has run.
+    auto lifecycle = [](std::vector<std::pair<bool, bool>> reports) -> CommandFactory {
+        // Each report: (a pause report, else a focus report; its value).
+        return [reports](const json&) {
+            return [reports](const json&, int frame) {
+                if (frame > 0)
+                    return Outcome::Done({{"paused", Application::isPaused()},
+                                          {"focused", Application::isFocused()},
+                                          {"frame", Time::frameCount()}});
+                for (const auto& [pause, value] : reports)
+                    pause ? Application::ReportPause(value) : Application::ReportFocus(value);
+                return Outcome::Wait();
+            };
+        };
+    };
+    c["pause"] = lifecycle({{false, false}, {true, true}});
+    c["resume"] = lifecycle({{true, false}, {false, true}});
     c["clock"] = [](const json& req) {
         const std::optional<std::string> tz =
             req.contains("tz") ? std::optional(TextArgument(req, "tz")) : std::nullopt;
@@ -199,6 +219,15 @@ void RegisterBuiltins() {
         });
     };
     c["prefs"] = Now([] { return Outcome::Done(PlayerPrefs::Store().ToJson()); });
+    // What the process has spent so far, as the operating system counts it (for start-up timing).
+    c["process"] = Now([] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+        return Outcome::Done({{"frame", Time::frameCount()},
+                              {"cpuSeconds", seconds(usage.ru_utime) + seconds(usage.ru_stime)},
+                              {"peakRssKb", static_cast<int64_t>(usage.ru_maxrss)}});
+    });
     c["screenshot"] = [](const json& req) {
         const std::string path = TextArgument(req, "path");
         if (path.empty()) throw BadArgument("\"path\" must not be empty");

@@ -18,8 +18,13 @@
 //   key         key (back|escape)                                    frame
 //   clock       set (local ISO time), advance (seconds), tz, system  now (local ISO time)
 //   prefs                                                            every stored preference
+//   process                                                          frame, cpuSeconds, peakRssKb
 //   screenshot  path                                                 path
+//   pause                                                            paused, focused, frame
+//   resume                                                           paused, focused, frame
 //   quit                                                             {}
+// pause and resume report what minimising and restoring a window report (focus lost and paused;
+// resumed and focus back), delivered to the behaviours in the next frame.
 // Points and "rect" are window pixels, y down; "canvasRect" is canvas units, y up. Game code adds
 // commands with RegisterCommand (the solver's "solve" and "next_drag").
 #include <nlohmann/json.hpp>

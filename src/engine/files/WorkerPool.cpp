@@ -1,6 +1,11 @@
 #include "engine/files/WorkerPool.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/QualitySettings.h"
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <exception>
@@ -30,7 +35,19 @@ void WorkerPool::Post(std::function<void()> job) {
     wake_.notify_one();
 }
 
+namespace {
+// Takes the background-loading priority when it changed since this thread last looked. Best effort:
+// an unprivileged process may lower a thread's priority but not raise it again.
+void FollowLoadingPriority(int& appliedNice) {
+    const int nice = Application::NiceValue(Application::backgroundLoadingPriority());
+    if (nice == appliedNice) return;
+    appliedNice = nice;
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), nice);
+}
+} // namespace
+
 void WorkerPool::Run() {
+    int appliedNice = 0;
     for (;;) {
         std::function<void()> job;
         {
@@ -40,6 +57,7 @@ void WorkerPool::Run() {
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
+        FollowLoadingPriority(appliedNice);
         try {
             job();
         } catch (const std::exception& e) {

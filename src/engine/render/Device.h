@@ -52,6 +52,12 @@ public:
                                const int* indices, int indexCount, BlendMode blend) = 0;
     // Reads a rectangle of the current target as RGBA32, first row at the top.
     virtual bool ReadPixels(const IntRect& area, uint8_t* rgba) = 0;
+    // Whether ReadTexture works: then the renderer keeps the pixels of non-readable textures on the
+    // device alone.
+    virtual bool CanReadTextures() const = 0;
+    // Reads a rectangle of a texture made by CreateTexture in the format it was made with, first
+    // row at the top, rows packed; the current target and clip stay as they are.
+    virtual bool ReadTexture(DeviceTexture* texture, const IntRect& area, uint8_t* pixels) = 0;
 };
 
 } // namespace Engine::Render

@@ -10,6 +10,7 @@ namespace Engine::Render {
 namespace {
 Renderer::FrameStats stats;
 bool staticLayerEnabled = true;
+bool occlusionEnabled = true;
 
 // Affine map from screen pixels to the mask's 0..1 space, built from three corners.
 struct InverseQuad {
@@ -21,12 +22,12 @@ struct InverseQuad {
     Vector2 operator()(Vector2 p) const { return m.MultiplyPoint(p); }
 };
 
-uint8_t SampleAlpha(const Texture2D& t, float u, float v) {
+// The alpha of a mask texture's texel under (u, v) (v up); `data` is level 0, rows top first.
+uint8_t SampleAlpha(const Texture2D& t, std::span<const uint8_t> data, float u, float v) {
     if (u < 0 || v < 0 || u >= 1 || v >= 1 || t.destroyed()) return 0;
     const int x = std::min(t.width() - 1, static_cast<int>(u * t.width()));
     const int y =
         t.height() - 1 - std::min(t.height() - 1, static_cast<int>(v * t.height())); // rows top first
-    const auto data = t.GetRawTextureData();
     const size_t i = static_cast<size_t>(y) * t.width() + x;
     switch (t.format()) {
     case TextureFormat::RGBA32:
@@ -38,9 +39,10 @@ uint8_t SampleAlpha(const Texture2D& t, float u, float v) {
     }
     return 0;
 }
+
 } // namespace
 
-Renderer::Renderer(Device& device) : device_(device) {}
+Renderer::Renderer(Device& device) : device_(device), textures_(device) {}
 
 const Renderer::FrameStats& Renderer::lastFrame() {
     return stats;
@@ -50,68 +52,15 @@ void Renderer::SetStaticLayerEnabled(bool enabled) {
     staticLayerEnabled = enabled;
 }
 
+void Renderer::SetOcclusionCullingEnabled(bool enabled) {
+    occlusionEnabled = enabled;
+}
+
 Renderer::~Renderer() {
     device_.DestroyTexture(staticLayer_);
-    for (auto& [k, t] : textures_)
-        device_.DestroyTexture(t.texture);
     for (auto& [k, l] : layerCache_)
         device_.DestroyTexture(l.texture);
 }
-
-DeviceTexture* Renderer::TextureFor(const TexturePtr& texture) {
-    if (!texture || texture->destroyed() || texture->width() <= 0 || texture->height() <= 0) return nullptr;
-    CachedTexture& entry = textures_[texture.get()];
-    if (entry.texture && entry.source.lock() != texture) { // same address, another texture
-        device_.DestroyTexture(entry.texture);
-        entry = {};
-    }
-    if (entry.texture && entry.revision == texture->revision()) return entry.texture;
-    const int w = texture->width(), h = texture->height();
-    // Larger than the device takes: shown at the largest whole fraction of its size that fits.
-    const int limit = std::max(1, device_.MaxTextureSize());
-    const int shrink = std::max((w + limit - 1) / limit, (h + limit - 1) / limit);
-    if (shrink > 1 && !entry.texture && !tooLargeWarned_) {
-        Debug::LogWarning("Renderer: texture '" + texture->name + "' (" + std::to_string(w) + " x " +
-                          std::to_string(h) + ") is larger than the device takes; drawn at 1/" +
-                          std::to_string(shrink) + " of its size");
-        tooLargeWarned_ = true;
-    }
-    if (!entry.texture) {
-        entry.texture = device_.CreateTexture(w / shrink, h / shrink, texture->format());
-        if (!entry.texture) {
-            textures_.erase(texture.get());
-            return nullptr;
-        }
-        entry.source = texture;
-    }
-    const auto raw = texture->GetRawTextureData();
-    const int bpp = Texture2D::BytesPerPixel(texture->format());
-    const int pitch = w * bpp;
-    if (raw.size() >= static_cast<size_t>(pitch) * h) {
-        if (shrink == 1) {
-            device_.UpdateTexture(entry.texture, raw.data(), pitch);
-        } else {
-            // Box-filtered: each device texel averages shrink x shrink texels.
-            const int sw = w / shrink, sh = h / shrink;
-            scratch_.resize(static_cast<size_t>(sw) * sh * bpp);
-            for (int y = 0; y < sh; ++y)
-                for (int x = 0; x < sw; ++x)
-                    for (int c = 0; c < bpp; ++c) {
-                        int sum = 0;
-                        for (int j = 0; j < shrink; ++j)
-                            for (int i = 0; i < shrink; ++i)
-                                sum +=
-                                    raw[(static_cast<size_t>(y * shrink + j) * w + x * shrink + i) * bpp + c];
-                        scratch_[(static_cast<size_t>(y) * sw + x) * bpp + c] =
-                            static_cast<uint8_t>(sum / (shrink * shrink));
-                    }
-            device_.UpdateTexture(entry.texture, scratch_.data(), sw * bpp);
-        }
-    }
-    entry.revision = texture->revision();
-    return entry.texture;
-}
-
 void Renderer::MapVertices(const DrawList& list, Vector2 offset) {
     const auto& src = list.vertices();
     mapped_.resize(src.size());
@@ -156,7 +105,8 @@ void Renderer::DrawCommands(const DrawList& list, const DrawCommand& cmd, Device
     ++drawCalls_;
 }
 
-void Renderer::DrawRange(const DrawList& list, size_t begin, size_t end, int layer, Vector2 offset) {
+void Renderer::DrawRange(const DrawList& list, size_t begin, size_t end, int layer, Vector2 offset,
+                         size_t hiders) {
     if (mappedOffset_ != offset) MapVertices(list, offset);
     const auto& cmds = list.commands();
     for (size_t i = begin; i < end;) {
@@ -169,13 +119,24 @@ void Renderer::DrawRange(const DrawList& list, size_t begin, size_t end, int lay
             if (mappedOffset_ != offset) MapVertices(list, offset);
             continue;
         }
-        ++i;
+        const size_t index = i++;
         if (cmd.maskShape || cmd.indexCount == 0) continue;
         if (Culled(list, cmd, offset)) {
             ++stats.culled;
             continue;
         }
-        DeviceTexture* tex = cmd.texture ? TextureFor(cmd.texture) : nullptr;
+        if (occlusionEnabled && hiders > 0 && !occlusionFound_) {
+            // Worked out once a frame, at the first command that could be hidden (a frame shown
+            // whole from the static layer needs none); the vertices are in screen pixels here.
+            occlusion_.Find(list, mapped_, scale_, screenW_, screenH_,
+                            [this](const Texture2D& t) { return textures_.Opaque(t); });
+            occlusionFound_ = true;
+        }
+        if (occlusionEnabled && occlusion_.Hidden(index, hiders)) {
+            ++stats.occluded;
+            continue;
+        }
+        DeviceTexture* tex = cmd.texture ? textures_.For(cmd.texture) : nullptr;
         if (cmd.texture && !tex) continue;
         SetClip(cmd, offset);
         DrawCommands(list, cmd, tex);
@@ -247,13 +208,13 @@ size_t Renderer::DrawLayer(const DrawList& list, size_t begin, int layer, Vector
                 Debug::LogWarning(
                     "Renderer: no off-screen target for a mask; masked content is drawn unmasked");
             maskFallbackWarned_ = true;
-            DrawRange(list, begin, end, layer, parentOffset);
+            DrawRange(list, begin, end, layer, parentOffset, 0);
             return end;
         }
         SetTarget(target);
         device_.Clear({0, 0, 0, 0});
         const Vector2 offset{static_cast<float>(x0), static_cast<float>(y0)};
-        DrawRange(list, begin, end, layer, offset);
+        DrawRange(list, begin, end, layer, offset, 0);
         std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
         device_.ReadPixels({0, 0, w, h}, rgba.data());
         SetTarget(previous);
@@ -302,7 +263,7 @@ void Renderer::ComposeMask(const DrawList& list, const MaskLayer& mask, int x0, 
             device_.SetClip(nullptr);
             for (int i = mask.maskCommandsBegin; i < mask.maskCommandsEnd; ++i) {
                 const DrawCommand& cmd = list.commands()[i];
-                DrawCommands(list, cmd, cmd.texture ? TextureFor(cmd.texture) : nullptr);
+                DrawCommands(list, cmd, cmd.texture ? textures_.For(cmd.texture) : nullptr);
             }
             coverage.resize(static_cast<size_t>(w) * h * 4);
             device_.ReadPixels({0, 0, w, h}, coverage.data());
@@ -312,6 +273,12 @@ void Renderer::ComposeMask(const DrawList& list, const MaskLayer& mask, int x0, 
     }
     const int cutoff = static_cast<int>(Mathf::Clamp01(mask.alphaCutoff) * 255);
     const InverseQuad toMask(mask.quad);
+    std::span<const uint8_t> maskPixels;
+    if (mask.texture && mask.texture->hasPixels())
+        maskPixels = mask.texture->GetRawTextureData();
+    else if (mask.texture &&
+             ReadPixelsOf(*mask.texture, {0, 0, mask.texture->width(), mask.texture->height()}, maskPixels_))
+        maskPixels = maskPixels_;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
@@ -324,7 +291,7 @@ void Renderer::ComposeMask(const DrawList& list, const MaskLayer& mask, int x0, 
                 const Vector2 local = toMask(canvas);
                 const float u = mask.uv.x + local.x * mask.uv.width, v = mask.uv.y + local.y * mask.uv.height;
                 const bool inside = local.x >= 0 && local.y >= 0 && local.x < 1 && local.y < 1;
-                m = inside && mask.texture ? SampleAlpha(*mask.texture, u, v) / 255.f : 0;
+                m = inside && mask.texture ? SampleAlpha(*mask.texture, maskPixels, u, v) / 255.f : 0;
             } else {
                 const bool covered =
                     !coverage.empty() && coverage[(static_cast<size_t>(y) * w + x) * 4 + 3] > cutoff;
@@ -405,7 +372,7 @@ size_t Renderer::UpdateStaticLayer(const DrawList& list, Color32 clear) {
         device_.SetClip(nullptr);
         device_.Clear(clear);
     }
-    DrawRange(list, shown, stable, -1, {0, 0});
+    DrawRange(list, shown, stable, -1, {0, 0}, stable); // only what the layer holds may hide its content
     SetTarget(nullptr);
     staticContent_.Take(list, stable, scale_, screenW_, screenH_, clear);
     stats.staticRebuilt = true;
@@ -413,13 +380,18 @@ size_t Renderer::UpdateStaticLayer(const DrawList& list, Color32 clear) {
 }
 
 bool Renderer::Culled(const DrawList& list, const DrawCommand& cmd, Vector2 offset) const {
-    // The bounds of the vertices the command uses against the screen and its clip, in pixels.
+    // Fully transparent (an invisible hit area): nothing to see, and its texture need not be uploaded.
+    // Otherwise the bounds of the vertices the command uses against the screen and its clip, in pixels.
     const int* idx = list.indices().data() + cmd.firstIndex;
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    int alpha = 0;
     for (int i = 0; i < cmd.indexCount; ++i) {
-        const Vector2 p = mapped_[idx[i]].position;
-        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        const Vertex& v = mapped_[idx[i]];
+        x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+        alpha |= v.color.a;
     }
+    if (alpha == 0) return true;
     float cx0 = 0, cy0 = 0, cx1 = static_cast<float>(screenW_), cy1 = static_cast<float>(screenH_);
     if (cmd.clip) {
         const Rect& c = *cmd.clip;
@@ -440,6 +412,7 @@ void Renderer::Draw(const DrawList& list, float scale, Color clear) {
     for (auto& [k, l] : layerCache_)
         l.used = false;
     mappedOffset_ = {-1e9f, -1e9f};
+    occlusionFound_ = false;
     const Color32 clear32 = ToColor32(clear);
     const size_t shown = UpdateStaticLayer(list, clear32);
     device_.SetClip(nullptr);
@@ -449,19 +422,12 @@ void Renderer::Draw(const DrawList& list, float scale, Color clear) {
     } else {
         device_.Clear(clear32);
     }
-    DrawRange(list, shown, list.commands().size(), -1, {0, 0});
+    DrawRange(list, shown, list.commands().size(), -1, {0, 0}, list.commands().size());
     SweepCaches();
 }
 
 void Renderer::SweepCaches() {
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.source.expired()) {
-            device_.DestroyTexture(it->second.texture);
-            it = textures_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    textures_.Sweep();
     for (auto it = layerCache_.begin(); it != layerCache_.end();) {
         if (!it->second.used) {
             device_.DestroyTexture(it->second.texture);

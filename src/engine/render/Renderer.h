@@ -7,10 +7,14 @@
 // in the frame before (same textures and revisions, clips, vertices) is drawn once, over the clear
 // colour, into a screen-sized target; later frames copy that target and draw only the rest. It
 // is opaque (it starts with the clear), so copying it is exact, and it is rebuilt as soon as any
-// of its commands changes. Commands outside the screen or their clip are skipped. Memory is kept
-// from frame to frame.
+// of its commands changes. Commands outside the screen or their clip, fully transparent ones and
+// ones hidden under opaque content drawn later (Occlusion) are skipped. Memory is kept from frame
+// to frame.
+// Textures go to the device through DeviceTextures.
 #include "engine/render/Device.h"
+#include "engine/render/DeviceTextures.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Occlusion.h"
 
 #include <cstdint>
 #include <memory>
@@ -44,18 +48,16 @@ public:
         int commands = 0;   // commands in the list
         int fromStatic = 0; // of them, shown by copying the static layer
         int culled = 0;     // skipped: nothing of them could be seen
+        int occluded = 0;   // skipped: hidden under opaque content drawn after them
         bool staticRebuilt = false;
     };
     static const FrameStats& lastFrame();
     // Switches the static layer off (every frame drawn in full) or on; on by default.
     static void SetStaticLayerEnabled(bool enabled);
+    // Switches skipping hidden content off or on; on by default.
+    static void SetOcclusionCullingEnabled(bool enabled);
 
 private:
-    struct CachedTexture {
-        std::weak_ptr<Texture2D> source;
-        DeviceTexture* texture = nullptr;
-        uint64_t revision = 0;
-    };
     // What a run of commands drew: enough to tell exactly whether a later list draws the same.
     struct Snapshot {
         struct Command {
@@ -82,9 +84,9 @@ private:
         bool used = false;
     };
 
-    DeviceTexture* TextureFor(const TexturePtr& texture);
     void DrawCommands(const DrawList& list, const DrawCommand& cmd, DeviceTexture* texture);
-    void DrawRange(const DrawList& list, size_t begin, size_t end, int layer, Vector2 offset);
+    // Draws commands [begin, end) of a layer; a command hidden by one before `hiders` is skipped.
+    void DrawRange(const DrawList& list, size_t begin, size_t end, int layer, Vector2 offset, size_t hiders);
     size_t DrawLayer(const DrawList& list, size_t begin, int layer, Vector2 parentOffset);
     void ComposeMask(const DrawList& list, const MaskLayer& layer, int x0, int y0, int w, int h,
                      std::vector<uint8_t>& rgba);
@@ -106,15 +108,17 @@ private:
     int screenW_ = 0, screenH_ = 0;
     std::vector<Vertex> mapped_;
     Vector2 mappedOffset_{-1e9f, -1e9f};
-    std::unordered_map<const Texture2D*, CachedTexture> textures_;
+    DeviceTextures textures_;
     std::unordered_map<int, CachedLayer> layerCache_;
+    Occlusion occlusion_;
+    bool occlusionFound_ = false; // occlusion_ holds this frame's list
     int drawCalls_ = 0;
     Snapshot previous_;      // the last frame, up to where a static layer could reach
     Snapshot staticContent_; // what the static layer holds
     DeviceTexture* staticLayer_ = nullptr;
     bool staticUnavailable_ = false; // the device could not make the target: frames are drawn in full
-    bool tooLargeWarned_ = false, maskFallbackWarned_ = false;
-    std::vector<uint8_t> scratch_; // downscaled pixels of textures too large for the device
+    bool maskFallbackWarned_ = false;
+    std::vector<uint8_t> maskPixels_; // a mask texture's pixels read back for composing
 };
 
 } // namespace Engine::Render

@@ -46,6 +46,7 @@ void ApplyRect(const json& rect, RectTransform& t) {
 struct PendingComponent {
     Component* component;
     const json* values;
+    GameObject* documentRoot; // what "/" means in its values: the root of the document it is written in
 };
 
 // Trees deeper than this are refused: a template that includes itself would otherwise recurse
@@ -76,7 +77,8 @@ struct Builder {
         return fallback;
     }
 
-    GameObject* Build(const json& node, GameObject* parent, int depth) {
+    // `documentRoot`: the object built from the root of the document `node` is written in.
+    GameObject* Build(const json& node, GameObject* parent, int depth, GameObject* documentRoot) {
         const bool isRoot = depth == 0;
         if (depth > kMaxDepth) {
             Fail("'" + parent->path() + "' has children nested more than " + std::to_string(kMaxDepth) +
@@ -96,6 +98,8 @@ struct Builder {
         const std::string name = Member<std::string>({&node, body}, "name", "GameObject");
         GameObject* object = GameObject::Create(name, parent);
         if (isRoot) object->SetActive(false); // nothing wakes before every value is read
+        // A nested template's paths are its own: "/" is the object built from its root.
+        if (isRoot || body != &node) documentRoot = object;
         ApplyRect(At(*body, "rect"), object->transform());
         if (body != &node) ApplyRect(At(node, "rect"), object->transform());
         if (!isRoot) object->SetActive(Member({&node, body}, "active", true));
@@ -109,7 +113,7 @@ struct Builder {
                     Fail("unknown component type '" + type + "' on '" + object->path() + "'");
                     continue;
                 }
-                pending.push_back({component, &c});
+                pending.push_back({component, &c, documentRoot});
             }
         }
         if (const json& kids = At(*body, "children"); kids.is_array()) {
@@ -118,7 +122,7 @@ struct Builder {
                     Fail("a child of '" + object->path() + "' is not an object");
                     continue;
                 }
-                Build(child, object, depth + 1);
+                Build(child, object, depth + 1, documentRoot);
             }
         }
         return object;
@@ -138,10 +142,10 @@ TemplatePtr Template::Parse(const std::string& text, const std::string& source) 
 
 GameObject* Template::Instantiate(GameObject* parent) const {
     Builder builder{source_, 0, {}, {}};
-    GameObject* root = builder.Build(document_, parent, 0);
+    GameObject* root = builder.Build(document_, parent, 0, nullptr);
     for (const auto& p : builder.pending) {
         if (!p.component) continue;
-        TemplateReader reader(*p.values, p.component->gameObject(), root, source_, &builder.errors);
+        TemplateReader reader(*p.values, p.component->gameObject(), p.documentRoot, source_, &builder.errors);
         try {
             p.component->Deserialize(reader);
         } catch (const std::exception& e) {

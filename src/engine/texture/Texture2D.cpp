@@ -66,11 +66,41 @@ int Texture2D::BytesPerPixel(TextureFormat format) {
 
 void Texture2D::Allocate() {
     mipLevels_ = mipChain_ ? MipLevelsFor(width_, height_) : 1;
+    pixels_.assign(rawDataSize(), 0);
+}
+
+size_t Texture2D::rawDataSize() const {
+    if (destroyed_) return 0;
     const int bpp = BytesPerPixel(format_);
     size_t total = 0;
     for (int level = 0; level < mipLevels_; ++level)
         total += LevelBytes(width_, height_, level, bpp);
-    pixels_.assign(total, 0);
+    return total;
+}
+
+void Texture2D::ReleasePixels() {
+    if (readable_ || destroyed_) return;
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+}
+
+void Texture2D::RestorePixels(const std::vector<uint8_t>& level0) {
+    if (destroyed_ || hasPixels() || level0.size() != LevelBytes(width_, height_, 0, BytesPerPixel(format_)))
+        return;
+    pixels_.assign(rawDataSize(), 0);
+    std::memcpy(pixels_.data(), level0.data(), level0.size());
+    BuildMipmaps();
+}
+
+void Texture2D::BuildMipmaps() {
+    const int bpp = BytesPerPixel(format_);
+    size_t offset = 0;
+    for (int level = 0; level + 1 < mipLevels_; ++level) {
+        const size_t size = LevelBytes(width_, height_, level, bpp);
+        Downsample(pixels_.data() + offset, std::max(1, width_ >> level), std::max(1, height_ >> level),
+                   pixels_.data() + offset + size, bpp);
+        offset += size;
+    }
 }
 
 Color32 Texture2D::GetPixel(int x, int y) const {
@@ -135,16 +165,7 @@ void Texture2D::SetPixels32(const std::vector<Color32>& pixels) {
 
 void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable) {
     if (destroyed_) return;
-    if (updateMipmaps && mipLevels_ > 1) {
-        const int bpp = BytesPerPixel(format_);
-        size_t offset = 0;
-        for (int level = 0; level + 1 < mipLevels_; ++level) {
-            const size_t size = LevelBytes(width_, height_, level, bpp);
-            Downsample(pixels_.data() + offset, std::max(1, width_ >> level), std::max(1, height_ >> level),
-                       pixels_.data() + offset + size, bpp);
-            offset += size;
-        }
-    }
+    if (updateMipmaps && hasPixels()) BuildMipmaps();
     if (makeNoLongerReadable) readable_ = false;
     revision_ = NextRevision();
 }

@@ -3,6 +3,10 @@
 // decoders write them and devices take them). Coordinates stay as the game code was written for:
 // GetPixel, SetPixel, sprite rectangles and uv count y up from the bottom row. Shared by sprites
 // and the renderer; Destroy frees the pixels and marks it gone for everyone holding it.
+//
+// A non-readable texture keeps its pixels only until a renderer has them on its device; from then
+// on they live there alone (engine code that needs them reads them back: Render::ReadPixelsOf),
+// and they come back into the texture if that renderer goes away.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -10,6 +14,10 @@
 #include <vector>
 
 namespace Engine {
+
+namespace Render {
+class DeviceTextures;
+}
 
 enum class TextureFormat { RGBA32, RGB24, Alpha8 };
 
@@ -30,11 +38,14 @@ public:
     bool destroyed() const { return destroyed_; }
     std::string name;
 
-    // Raw pixel bytes of the whole mip chain (level 0 first, each first row at the top); their size
-    // is the memory cost.
+    // Raw pixel bytes of the whole mip chain (level 0 first, each first row at the top); empty once
+    // a non-readable texture's pixels have gone to a device.
     std::span<const uint8_t> GetRawTextureData() const { return pixels_; }
     std::span<uint8_t> GetRawTextureDataMutable() { return pixels_; }
-    size_t rawDataSize() const { return pixels_.size(); }
+    // What the pixels of the chain cost, wherever they are kept (here or on a device).
+    size_t rawDataSize() const;
+    // False once a non-readable texture's pixels are held by a device alone.
+    bool hasPixels() const { return !pixels_.empty(); }
 
     // Pixel access for readable textures (x to the right, y up from the bottom row).
     Color32 GetPixel(int x, int y) const;
@@ -56,7 +67,13 @@ public:
     static int BytesPerPixel(TextureFormat format);
 
 private:
+    friend class Render::DeviceTextures; // hands the pixels of non-readable textures to a device and back
     void Allocate();
+    // The pixels are on a device now; frees them here (non-readable textures only).
+    void ReleasePixels();
+    // The device is going away: its copy of level 0 (rows top first) comes back, mipmaps rebuilt.
+    void RestorePixels(const std::vector<uint8_t>& level0);
+    void BuildMipmaps(); // every level from the one above it
 
     int width_, height_;
     TextureFormat format_;

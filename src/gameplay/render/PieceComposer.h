@@ -1,6 +1,8 @@
 #pragma once
 // Draws a piece's look into a texture: its part of the picture seen through its shape, with the
 // shape's outline and relief applied. Done once when a piece is set up and again when it locks.
+// The picture may be non-readable (as downloaded pictures are): the engine composes from the
+// device's copy, and the game never reads the picture's pixels.
 #include "engine/core/Math.h"
 #include "engine/texture/Texture2D.h"
 #include "gameplay/render/ShapeShade.h"
@@ -10,9 +12,9 @@ namespace Kestrim::Pazzim::Gameplay::Render {
 // The outline colour: a light, slightly warm line that reads on dark and bright pictures alike.
 inline constexpr Engine::Color32 kOutlineColor{250, 246, 236, 255};
 
-// picture: RGB24 or RGBA32; region: the part of the picture under the piece, in texels (y from the
-// bottom); target: RGBA32 of the shade's size. Returns false (target untouched) for a destroyed or
-// unreadable picture or a target of another size.
+// picture: RGB24 or RGBA32, readable or not; region: the part of the picture under the piece, in
+// texels (y from the bottom); target: readable RGBA32 of the shade's size. Returns false (target
+// untouched) for a destroyed picture, one whose pixels are nowhere, or a target of another size.
 bool ComposePiece(const Engine::Texture2D& picture, Engine::Rect region, const ShapeShade& shade,
                   Engine::Texture2D& target);
 

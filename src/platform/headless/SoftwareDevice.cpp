@@ -1,8 +1,3 @@
-// The pixel loops vectorise and inline only at the higher optimisation level; they decide the
-// headless frame time.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC optimize("O3")
-#endif
 #include "platform/headless/SoftwareDevice.h"
 
 #include "engine/core/Log.h"
@@ -13,210 +8,15 @@
 
 namespace Engine::Platform {
 
-struct SoftwareDevice::Surface {
-    int w = 0, h = 0;
-    TextureFormat format = TextureFormat::RGBA32;
-    int bpp = 4;
-    std::vector<uint8_t> px; // first row at the top
-};
-
-// A column's bilinear taps: byte offsets of the two texels within a row and the second's weight.
-struct SoftwareDevice::Tap {
-    int a, b, w;
-};
-
 namespace {
 using Render::BlendMode;
 using Render::IntRect;
 using Render::Vertex;
-using Surface = SoftwareDevice::Surface;
-
-struct Texel {
-    int r, g, b, a;
-};
-
-// a * b / 255, rounded.
-inline int Mul(int a, int b) {
-    const int t = a * b + 128;
-    return (t + (t >> 8)) >> 8;
-}
-
-template <TextureFormat F> inline Texel Fetch(const Surface& s, int x, int y) {
-    const uint8_t* p = s.px.data() + (static_cast<size_t>(y) * s.w + x) * s.bpp;
-    if constexpr (F == TextureFormat::RGBA32) return {p[0], p[1], p[2], p[3]};
-    if constexpr (F == TextureFormat::RGB24) return {p[0], p[1], p[2], 255};
-    return {255, 255, 255, p[0]};
-}
-
-// One axis of a bilinear lookup: the two texels and the weight of the second (0..255), clamped to
-// the edge. f is the texel coordinate in 16.16 fixed point, already moved back half a texel.
-inline void Axis(int f, int size, int& i0, int& i1, int& w) {
-    i0 = f >> 16;
-    w = (f >> 8) & 255;
-    if (i0 < 0) {
-        i0 = i1 = 0, w = 0;
-    } else if (i0 >= size - 1) {
-        i0 = i1 = size - 1, w = 0;
-    } else {
-        i1 = i0 + 1;
-    }
-}
-
-inline int Lerp(int a, int b, int w) {
-    return a + (((b - a) * w + 128) >> 8);
-}
-
-template <TextureFormat F> inline Texel Bilinear(const Surface& s, int fx, int fy) {
-    int x0, x1, wx, y0, y1, wy;
-    Axis(fx, s.w, x0, x1, wx);
-    Axis(fy, s.h, y0, y1, wy);
-    const Texel a = Fetch<F>(s, x0, y0), b = Fetch<F>(s, x1, y0), c = Fetch<F>(s, x0, y1),
-                d = Fetch<F>(s, x1, y1);
-    return {
-        Lerp(Lerp(a.r, b.r, wx), Lerp(c.r, d.r, wx), wy), Lerp(Lerp(a.g, b.g, wx), Lerp(c.g, d.g, wx), wy),
-        Lerp(Lerp(a.b, b.b, wx), Lerp(c.b, d.b, wx), wy), Lerp(Lerp(a.a, b.a, wx), Lerp(c.a, d.a, wx), wy)};
-}
-
-// Writes one source pixel (straight alpha, or premultiplied for that mode) over the target pixel.
-[[gnu::always_inline]] inline void Put(uint8_t* d, Texel s, BlendMode mode) {
-    if (mode == BlendMode::Replace) {
-        d[0] = static_cast<uint8_t>(s.r), d[1] = static_cast<uint8_t>(s.g), d[2] = static_cast<uint8_t>(s.b),
-        d[3] = static_cast<uint8_t>(s.a);
-        return;
-    }
-    const int a = s.a;
-    if (a == 0 && mode == BlendMode::Blend) return;
-    if (a == 255) {
-        d[0] = static_cast<uint8_t>(s.r), d[1] = static_cast<uint8_t>(s.g), d[2] = static_cast<uint8_t>(s.b),
-        d[3] = 255;
-        return;
-    }
-    const int keep = 255 - a;
-    if (mode == BlendMode::Blend) {
-        d[0] = static_cast<uint8_t>(Mul(s.r, a) + Mul(d[0], keep));
-        d[1] = static_cast<uint8_t>(Mul(s.g, a) + Mul(d[1], keep));
-        d[2] = static_cast<uint8_t>(Mul(s.b, a) + Mul(d[2], keep));
-    } else {
-        d[0] = static_cast<uint8_t>(std::min(255, s.r + Mul(d[0], keep)));
-        d[1] = static_cast<uint8_t>(std::min(255, s.g + Mul(d[1], keep)));
-        d[2] = static_cast<uint8_t>(std::min(255, s.b + Mul(d[2], keep)));
-    }
-    d[3] = static_cast<uint8_t>(a + Mul(d[3], keep));
-}
-
-// The texel tinted by the vertex colour (premultiplied sources take the colour's alpha as well).
-inline Texel Tint(Texel t, Color32 c, BlendMode mode) {
-    Texel out{Mul(t.r, c.r), Mul(t.g, c.g), Mul(t.b, c.b), Mul(t.a, c.a)};
-    if (mode == BlendMode::Premultiplied)
-        out.r = Mul(out.r, c.a), out.g = Mul(out.g, c.a), out.b = Mul(out.b, c.a);
-    return out;
-}
 
 IntRect Intersect(const IntRect& a, const IntRect& b) {
     const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
-// Fills the pixels whose centres lie in [x0, x1) x [y0, y1) of the bounds; the texel coordinate
-// (16.16, half a texel back) is fx0 + i * dfx across and fy0 + j * dfy down from the first pixel.
-struct Span {
-    IntRect area;
-    int fx0, dfx, fy0, dfy;
-};
-
-using Tap = SoftwareDevice::Tap;
-
-template <TextureFormat F> inline Texel At(const uint8_t* p) {
-    if constexpr (F == TextureFormat::RGBA32) return {p[0], p[1], p[2], p[3]};
-    if constexpr (F == TextureFormat::RGB24) return {p[0], p[1], p[2], 255};
-    return {255, 255, 255, p[0]};
-}
-
-template <TextureFormat F> inline Texel Blend4(const uint8_t* r0, const uint8_t* r1, const Tap& t, int wy) {
-    const Texel a = At<F>(r0 + t.a), b = At<F>(r0 + t.b), c = At<F>(r1 + t.a), d = At<F>(r1 + t.b);
-    return {Lerp(Lerp(a.r, b.r, t.w), Lerp(c.r, d.r, t.w), wy),
-            Lerp(Lerp(a.g, b.g, t.w), Lerp(c.g, d.g, t.w), wy),
-            Lerp(Lerp(a.b, b.b, t.w), Lerp(c.b, d.b, t.w), wy),
-            Lerp(Lerp(a.a, b.a, t.w), Lerp(c.a, d.a, t.w), wy)};
-}
-
-template <TextureFormat F>
-void FillSpans(Surface& dst, const Surface* tex, const Span& s, Color32 color, BlendMode mode,
-               std::vector<Tap>& taps) {
-    const bool white = color == Color32{255, 255, 255, 255};
-    const bool unit = tex && std::abs(s.dfx - 0x10000) <= 1 && std::abs(s.dfy - 0x10000) <= 1;
-    if (tex) {
-        // Every row samples the same columns: work their taps out once.
-        taps.resize(static_cast<size_t>(s.area.w));
-        int fx = s.fx0;
-        for (int i = 0; i < s.area.w; ++i, fx += s.dfx) {
-            int x0, x1, w;
-            if (unit) {
-                x0 = x1 = std::clamp((fx + 0x8000) >> 16, 0, tex->w - 1), w = 0;
-            } else {
-                Axis(fx, tex->w, x0, x1, w);
-            }
-            taps[i] = {x0 * tex->bpp, x1 * tex->bpp, w};
-        }
-    }
-    const size_t texRow = tex ? static_cast<size_t>(tex->w) * tex->bpp : 0;
-    for (int j = 0; j < s.area.h; ++j) {
-        uint8_t* d = dst.px.data() + (static_cast<size_t>(s.area.y + j) * dst.w + s.area.x) * 4;
-        if (!tex) {
-            const Texel c{color.r, color.g, color.b, color.a};
-            for (int i = 0; i < s.area.w; ++i, d += 4)
-                Put(d, c, mode);
-            continue;
-        }
-        const int fy = s.fy0 + j * s.dfy;
-        int y0, y1, wy;
-        if (unit) {
-            y0 = y1 = std::clamp((fy + 0x8000) >> 16, 0, tex->h - 1), wy = 0;
-        } else {
-            Axis(fy, tex->h, y0, y1, wy);
-        }
-        const uint8_t* r0 = tex->px.data() + y0 * texRow;
-        const uint8_t* r1 = tex->px.data() + y1 * texRow;
-        if constexpr (F == TextureFormat::RGBA32) {
-            // A straight copy of a whole row: the static layer and other opaque copies.
-            if (unit && white && mode == BlendMode::Replace &&
-                taps.back().a - taps.front().a == (s.area.w - 1) * 4) {
-                std::memcpy(d, r0 + taps.front().a, static_cast<size_t>(s.area.w) * 4);
-                continue;
-            }
-        }
-        for (int i = 0; i < s.area.w; ++i, d += 4) {
-            Texel t = unit ? At<F>(r0 + taps[i].a) : Blend4<F>(r0, r1, taps[i], wy);
-            if (!white) t = Tint(t, color, mode);
-            Put(d, t, mode);
-        }
-    }
-}
-
-void Fill(Surface& dst, const Surface* tex, const Span& s, Color32 color, BlendMode mode,
-          std::vector<Tap>& taps) {
-    if (s.area.empty()) return;
-    switch (tex ? tex->format : TextureFormat::RGBA32) {
-    case TextureFormat::RGBA32:
-        return FillSpans<TextureFormat::RGBA32>(dst, tex, s, color, mode, taps);
-    case TextureFormat::RGB24:
-        return FillSpans<TextureFormat::RGB24>(dst, tex, s, color, mode, taps);
-    case TextureFormat::Alpha8:
-        return FillSpans<TextureFormat::Alpha8>(dst, tex, s, color, mode, taps);
-    }
-}
-
-Texel SampleAny(const Surface& s, int fx, int fy) {
-    switch (s.format) {
-    case TextureFormat::RGBA32:
-        return Bilinear<TextureFormat::RGBA32>(s, fx, fy);
-    case TextureFormat::RGB24:
-        return Bilinear<TextureFormat::RGB24>(s, fx, fy);
-    case TextureFormat::Alpha8:
-        return Bilinear<TextureFormat::Alpha8>(s, fx, fy);
-    }
-    return {};
 }
 
 int ToFixed(double v) {
@@ -250,7 +50,9 @@ Render::DeviceTexture* SoftwareDevice::CreateTexture(int width, int height, Text
         return nullptr;
     }
     auto* s = new Surface;
-    s->w = width, s->h = height, s->format = format, s->bpp = Texture2D::BytesPerPixel(format);
+    s->widened = format == TextureFormat::RGB24;
+    s->format = s->widened ? TextureFormat::RGBA32 : format;
+    s->w = width, s->h = height, s->bpp = Texture2D::BytesPerPixel(s->format);
     s->px.assign(static_cast<size_t>(width) * height * s->bpp, 0);
     return reinterpret_cast<Render::DeviceTexture*>(s);
 }
@@ -268,8 +70,16 @@ void SoftwareDevice::DestroyTexture(Render::DeviceTexture* texture) {
 bool SoftwareDevice::UpdateTexture(Render::DeviceTexture* texture, const uint8_t* pixels, int pitch) {
     Surface* s = AsSurface(texture);
     const size_t row = static_cast<size_t>(s->w) * s->bpp;
-    for (int y = 0; y < s->h; ++y)
-        std::memcpy(s->px.data() + y * row, pixels + static_cast<size_t>(y) * pitch, row);
+    for (int y = 0; y < s->h; ++y) {
+        const uint8_t* in = pixels + static_cast<size_t>(y) * pitch;
+        uint8_t* out = s->px.data() + y * row;
+        if (!s->widened) {
+            std::memcpy(out, in, row);
+            continue;
+        }
+        for (int x = 0; x < s->w; ++x, in += 3, out += 4)
+            out[0] = in[0], out[1] = in[1], out[2] = in[2], out[3] = 255;
+    }
     return true;
 }
 
@@ -284,8 +94,12 @@ void SoftwareDevice::Clear(Color32 c) {
         std::memset(p, c.r, n * 4);
         return;
     }
-    for (size_t i = 0; i < n; ++i, p += 4)
-        p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+    // The first row pixel by pixel, every other row copied from it.
+    const size_t row = static_cast<size_t>(target_->w) * 4;
+    for (size_t i = 0; i < row; i += 4)
+        p[i] = c.r, p[i + 1] = c.g, p[i + 2] = c.b, p[i + 3] = c.a;
+    for (size_t offset = row; offset < n * 4; offset += row)
+        std::memcpy(p + offset, p, row);
 }
 
 void SoftwareDevice::SetClip(const IntRect* clip) {
@@ -323,7 +137,7 @@ bool SoftwareDevice::DrawQuad(const Surface* tex, const Vertex* v, BlendMode mod
     } else {
         s.fx0 = s.dfx = s.fy0 = s.dfy = 0;
     }
-    Fill(*target_, tex, s, v[0].color, mode, taps_);
+    filler_.Fill(*target_, tex, s, v[0].color, mode);
     return true;
 }
 
@@ -382,13 +196,14 @@ void SoftwareDevice::DrawTriangle(const Surface* tex, const Vertex& a, const Ver
                 };
                 col = {mix(&Color32::r), mix(&Color32::g), mix(&Color32::b), mix(&Color32::a)};
             }
-            Texel t{col.r, col.g, col.b, col.a};
+            Color32 t = col;
             if (tex) {
                 const float u = la * a.uv.x + lb * b->uv.x + lc * c->uv.x;
                 const float v = la * a.uv.y + lb * b->uv.y + lc * c->uv.y;
-                t = Tint(SampleAny(*tex, ToFixed(u * tex->w - 0.5), ToFixed(v * tex->h - 0.5)), col, mode);
+                t = Tint(SampleBilinear(*tex, ToFixed(u * tex->w - 0.5), ToFixed(v * tex->h - 0.5)), col,
+                         mode);
             }
-            Put(d, t, mode);
+            BlendPixel(d, t, mode);
         }
     }
 }
@@ -418,6 +233,25 @@ bool SoftwareDevice::ReadPixels(const IntRect& area, uint8_t* rgba) {
         std::memcpy(rgba + static_cast<size_t>(y) * area.w * 4,
                     target_->px.data() + (static_cast<size_t>(area.y + y) * target_->w + area.x) * 4,
                     static_cast<size_t>(area.w) * 4);
+    return true;
+}
+
+bool SoftwareDevice::ReadTexture(Render::DeviceTexture* texture, const IntRect& area, uint8_t* out) {
+    const Surface* s = AsSurface(texture);
+    if (!s) return false;
+    const IntRect in = Intersect(area, {0, 0, s->w, s->h});
+    if (in.x != area.x || in.y != area.y || in.w != area.w || in.h != area.h) return false;
+    const int outBpp = s->widened ? 3 : s->bpp;
+    for (int y = 0; y < area.h; ++y) {
+        const uint8_t* p = s->px.data() + (static_cast<size_t>(area.y + y) * s->w + area.x) * s->bpp;
+        uint8_t* o = out + static_cast<size_t>(y) * area.w * outBpp;
+        if (!s->widened) {
+            std::memcpy(o, p, static_cast<size_t>(area.w) * s->bpp);
+            continue;
+        }
+        for (int x = 0; x < area.w; ++x, p += 4, o += 3)
+            o[0] = p[0], o[1] = p[1], o[2] = p[2];
+    }
     return true;
 }
 

@@ -2,10 +2,11 @@
 // The headless drawing device: a small software rasteriser over an RGBA image in memory. Upright
 // quads (nearly everything the UI draws) are filled span by span; other triangles by edge
 // functions; textures are sampled bilinearly (texel for texel where the scale is one). Nothing is
-// allocated while drawing: the screen, targets and textures are the only buffers.
+// allocated while drawing: the screen, targets, textures and the span filler's rows are the only
+// buffers.
 #include "engine/render/Device.h"
-
-#include <vector>
+#include "platform/headless/SpanFill.h"
+#include "platform/headless/Surface.h"
 
 namespace Engine::Platform {
 
@@ -25,9 +26,8 @@ public:
     void DrawTriangles(Render::DeviceTexture* texture, const Render::Vertex* vertices, int vertexCount,
                        const int* indices, int indexCount, Render::BlendMode blend) override;
     bool ReadPixels(const Render::IntRect& area, uint8_t* rgba) override;
-
-    struct Surface; // pixels of a texture, a target or the screen
-    struct Tap;     // how one output column samples a texture
+    bool CanReadTextures() const override { return true; }
+    bool ReadTexture(Render::DeviceTexture* texture, const Render::IntRect& area, uint8_t* pixels) override;
 
 private:
     // The drawable area of the current target: its bounds cut by the clip.
@@ -42,7 +42,7 @@ private:
     bool clipped_ = false;
     int maxTextureSize_;
     bool renderTargets_;
-    std::vector<Tap> taps_; // per-column sampling of the span being filled, reused
+    SpanFiller filler_;
 };
 
 } // namespace Engine::Platform

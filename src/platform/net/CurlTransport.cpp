@@ -4,6 +4,7 @@
 #include "engine/files/WorkerPool.h"
 #include "engine/net/HttpTransport.h"
 #include "platform/net/CurlErrors.h"
+#include "platform/net/CurlLibrary.h"
 
 #include <atomic>
 #include <curl/curl.h>
@@ -15,6 +16,11 @@
 
 namespace Engine::Net {
 namespace {
+
+// libcurl's functions; only called once Start has opened it.
+const Platform::CurlLibrary& Api() {
+    return *Platform::Curl();
+}
 
 struct Transfer {
     TransferId id = 0;
@@ -28,8 +34,8 @@ struct Transfer {
     bool tooLarge = false;
 
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
-        curl_slist_free_all(headers);
+        if (easy) Api().curl_easy_cleanup(easy);
+        Api().curl_slist_free_all(headers);
     }
 };
 
@@ -78,25 +84,42 @@ class CurlWorker final : public HttpTransport {
 public:
     CurlWorker() {
         WorkerPool::Decode(); // made first so that it outlives this thread, which posts decodes to it
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        multi_ = curl_multi_init();
-        thread_ = std::thread([this] { Run(); });
     }
 
     ~CurlWorker() override {
+        if (!started_) return; // never started
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
         }
-        curl_multi_wakeup(multi_);
+        Api().curl_multi_wakeup(multi_);
         thread_.join();
         for (auto& [id, t] : running_)
-            curl_multi_remove_handle(multi_, t->easy);
+            Api().curl_multi_remove_handle(multi_, t->easy);
         running_.clear();
-        curl_multi_cleanup(multi_);
+        Api().curl_multi_cleanup(multi_);
     }
 
     TransferId Start(TransferSpec spec, TransferCallbacks callbacks) override {
+        // libcurl, its TLS library and the network thread start with the first transfer: a run
+        // that never goes to the network pays for none of them.
+        std::call_once(starting_, [this] {
+            if (!Platform::Curl(&unavailable_)) {
+                Debug::LogError(unavailable_);
+                return;
+            }
+            Api().curl_global_init(CURL_GLOBAL_DEFAULT);
+            multi_ = Api().curl_multi_init();
+            thread_ = std::thread([this] { Run(); });
+            started_ = true;
+        });
+        if (!started_) {
+            TransferOutcome outcome;
+            outcome.transportFailed = true;
+            outcome.error = unavailable_;
+            if (callbacks.done) callbacks.done(std::move(outcome));
+            return nextId_++;
+        }
         auto t = std::make_unique<Transfer>();
         t->id = nextId_++;
         t->spec = std::move(spec);
@@ -107,16 +130,17 @@ public:
             std::lock_guard lock(mutex_);
             pending_.push_back(std::move(t));
         }
-        curl_multi_wakeup(multi_);
+        Api().curl_multi_wakeup(multi_);
         return id;
     }
 
     void Cancel(TransferId id) override {
+        if (!started_) return; // nothing was ever started
         {
             std::lock_guard lock(mutex_);
             cancels_.push_back(id);
         }
-        curl_multi_wakeup(multi_);
+        Api().curl_multi_wakeup(multi_);
     }
 
     int Active() const override { return active_; }
@@ -126,11 +150,11 @@ private:
         for (;;) {
             if (!TakeCommands()) return;
             int stillRunning = 0;
-            curl_multi_perform(multi_, &stillRunning);
+            Api().curl_multi_perform(multi_, &stillRunning);
             int queued = 0;
-            while (CURLMsg* msg = curl_multi_info_read(multi_, &queued))
+            while (CURLMsg* msg = Api().curl_multi_info_read(multi_, &queued))
                 if (msg->msg == CURLMSG_DONE) Finish(msg->easy_handle, msg->data.result);
-            curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+            Api().curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
         }
     }
 
@@ -149,7 +173,7 @@ private:
         for (TransferId id : cancelled) {
             auto it = running_.find(id);
             if (it == running_.end()) continue;
-            curl_multi_remove_handle(multi_, it->second->easy);
+            Api().curl_multi_remove_handle(multi_, it->second->easy);
             running_.erase(it);
             --active_;
         }
@@ -157,52 +181,53 @@ private:
     }
 
     void Begin(std::unique_ptr<Transfer> t) {
-        t->easy = curl_easy_init();
+        t->easy = Api().curl_easy_init();
         CURL* e = t->easy;
-        curl_easy_setopt(e, CURLOPT_URL, t->spec.url.c_str());
-        curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
-        curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, OnProgress);
-        curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 32L);
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(e, CURLOPT_USERAGENT, "Quiltra/" QUILTRA_VERSION);
+        Api().curl_easy_setopt(e, CURLOPT_URL, t->spec.url.c_str());
+        Api().curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+        Api().curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
+        Api().curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+        Api().curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
+        Api().curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+        Api().curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+        Api().curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, OnProgress);
+        Api().curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
+        Api().curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        Api().curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        Api().curl_easy_setopt(e, CURLOPT_MAXREDIRS, 32L);
+        Api().curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        Api().curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        Api().curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        Api().curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        Api().curl_easy_setopt(e, CURLOPT_USERAGENT, "Quiltra/" QUILTRA_VERSION);
         if (t->spec.maxBodyBytes <=
             uint64_t(std::numeric_limits<curl_off_t>::max())) // refused at once when announced
-            curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->spec.maxBodyBytes));
+            Api().curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
+                                   static_cast<curl_off_t>(t->spec.maxBodyBytes));
         if (t->spec.timeoutSeconds > 0)
-            curl_easy_setopt(e, CURLOPT_TIMEOUT, static_cast<long>(t->spec.timeoutSeconds));
+            Api().curl_easy_setopt(e, CURLOPT_TIMEOUT, static_cast<long>(t->spec.timeoutSeconds));
         for (const auto& [name, value] : t->spec.headers) {
             if (!SafeHeaderText(name) || !SafeHeaderText(value)) {
                 Debug::LogWarning("WebRequest: header with a line break dropped: " + name);
                 continue;
             }
-            t->headers = curl_slist_append(t->headers, (name + ": " + value).c_str());
+            t->headers = Api().curl_slist_append(t->headers, (name + ": " + value).c_str());
         }
-        if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
-        curl_multi_add_handle(multi_, e);
+        if (t->headers) Api().curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+        Api().curl_multi_add_handle(multi_, e);
         running_.emplace(t->id, std::move(t));
     }
 
     void Finish(CURL* easy, CURLcode code) {
         Transfer* raw = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &raw);
-        curl_multi_remove_handle(multi_, easy);
+        Api().curl_easy_getinfo(easy, CURLINFO_PRIVATE, &raw);
+        Api().curl_multi_remove_handle(multi_, easy);
         auto it = running_.find(raw->id);
         std::unique_ptr<Transfer> t = std::move(it->second);
         running_.erase(it);
         --active_;
         TransferOutcome outcome;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &outcome.status);
+        Api().curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &outcome.status);
         if (code != CURLE_OK) {
             outcome.transportFailed = true;
             outcome.error = t->tooLarge ? BodyTooLargeError : CurlErrorText(code);
@@ -217,6 +242,9 @@ private:
     std::vector<TransferId> cancels_;
     bool stopping_ = false;
     CURLM* multi_ = nullptr;
+    std::once_flag starting_;
+    std::string unavailable_;          // why libcurl could not be opened
+    std::atomic<bool> started_{false}; // set once multi_ and the thread exist
     std::thread thread_;
     std::atomic<TransferId> nextId_{1};
     std::atomic<int> active_{0};

@@ -28,6 +28,7 @@ SdlDevice::SdlDevice(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) == 0) {
         software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        targets_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
         maxTextureSize_ = std::min(info.max_texture_width > 0 ? info.max_texture_width : 16384,
                                    info.max_texture_height > 0 ? info.max_texture_height : 16384);
     }
@@ -174,6 +175,48 @@ bool SdlDevice::ReadPixels(const Render::IntRect& area, uint8_t* rgba) {
     if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, rgba, area.w * 4) != 0) {
         Debug::LogError(std::string("Renderer: cannot read pixels: ") + SDL_GetError());
         return false;
+    }
+    return true;
+}
+
+bool SdlDevice::ReadTexture(Render::DeviceTexture* texture, const Render::IntRect& area, uint8_t* out) {
+    // SDL reads only targets: the area is copied unscaled into one, read, and the target dropped.
+    Entry* e = AsEntry(texture);
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, area.w, area.h);
+    if (!target) return false;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    scratch_.resize(static_cast<size_t>(area.w) * area.h * 4);
+    const SDL_Rect from{area.x, area.y, area.w, area.h};
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetTextureBlendMode(e->texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(e->texture, SDL_ScaleModeNearest);
+    const bool ok =
+        SDL_RenderCopy(renderer_, e->texture, &from, nullptr) == 0 &&
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, scratch_.data(), area.w * 4) == 0;
+    SDL_SetTextureBlendMode(e->texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(e->texture, SDL_ScaleModeLinear);
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    SDL_DestroyTexture(target);
+    if (!ok) {
+        Debug::LogError(std::string("Renderer: cannot read a texture back: ") + SDL_GetError());
+        return false;
+    }
+    // Back into the texture's own format.
+    const size_t n = static_cast<size_t>(area.w) * area.h;
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t* p = &scratch_[i * 4];
+        if (e->format == TextureFormat::RGBA32)
+            std::memcpy(out + i * 4, p, 4);
+        else if (e->format == TextureFormat::RGB24)
+            std::memcpy(out + i * 3, p, 3);
+        else
+            out[i] = p[3];
     }
     return true;
 }

@@ -24,6 +24,8 @@ public:
     void DrawTriangles(Render::DeviceTexture* texture, const Render::Vertex* vertices, int vertexCount,
                        const int* indices, int indexCount, Render::BlendMode blend) override;
     bool ReadPixels(const Render::IntRect& area, uint8_t* rgba) override;
+    bool CanReadTextures() const override { return targets_; }
+    bool ReadTexture(Render::DeviceTexture* texture, const Render::IntRect& area, uint8_t* pixels) override;
 
 private:
     // The software renderer's triangles sample textures unevenly; upright quads are copied as
@@ -32,6 +34,7 @@ private:
 
     SDL_Renderer* renderer_;
     bool software_ = false;
+    bool targets_ = false; // the renderer draws into textures
     int maxTextureSize_ = 0;
     std::vector<uint8_t> scratch_; // widened pixels of RGB24 and Alpha8 uploads
 };

@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlInput.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/ui/EventSystem.h"
 
@@ -64,12 +65,39 @@ Key ToKey(SDL_Keycode k) {
         return Key::Other;
     }
 }
+// A minimised or hidden window is a paused application (a phone's home button); restoring or
+// showing it resumes the application and returns focus, as a phone does on return.
+void TranslateWindowEvent(Uint8 event) {
+    switch (event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        Application::ReportFocus(false);
+        Application::ReportPause(true);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+        Application::ReportPause(false);
+        Application::ReportFocus(true);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        Application::ReportFocus(true);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        Application::ReportFocus(false);
+        break;
+    default:
+        break;
+    }
+}
 } // namespace
 
 bool TranslateEvent(const SDL_Event& e, SDL_Window* window) {
     switch (e.type) {
     case SDL_QUIT:
         return false;
+    case SDL_WINDOWEVENT:
+        TranslateWindowEvent(e.window.event);
+        break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;

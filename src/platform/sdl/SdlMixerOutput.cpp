@@ -2,8 +2,9 @@
 
 #include "engine/core/Log.h"
 
+#include "platform/sdl/MixerLibrary.h"
+
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cmath>
 #include <cstring>
@@ -12,49 +13,55 @@
 namespace Engine::Platform {
 namespace {
 
+// SDL_mixer's functions; only called once CreateMixerOutput has opened it.
+const MixerLibrary& Api() {
+    return *Mixer();
+}
+
 class MixerOutput final : public Audio::AudioOutput {
 public:
     ~MixerOutput() override {
-        Mix_HaltChannel(-1);
+        Api().Mix_HaltChannel(-1);
         for (auto& [key, chunk] : chunks_)
-            Mix_FreeChunk(chunk);
-        Mix_CloseAudio();
+            Api().Mix_FreeChunk(chunk);
+        Api().Mix_CloseAudio();
     }
 
     int Play(const std::string& file, float volume, float pitch, bool loop) override {
         Mix_Chunk* chunk = Chunk(file, pitch);
         if (!chunk) return 0;
-        int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        int ch = Api().Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
         if (ch < 0) {
-            Mix_AllocateChannels(Mix_AllocateChannels(-1) * 2); // all busy: grow and try again
-            ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+            Api().Mix_AllocateChannels(Api().Mix_AllocateChannels(-1) * 2); // all busy: grow and try again
+            ch = Api().Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
             if (ch < 0) return 0;
         }
-        Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
+        Api().Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
         const int voice = next_++;
         voices_[voice] = {ch, chunk};
         return voice;
     }
     void Stop(int voice) override {
-        if (int ch = Channel(voice); ch >= 0) Mix_HaltChannel(ch);
+        if (int ch = Channel(voice); ch >= 0) Api().Mix_HaltChannel(ch);
         voices_.erase(voice);
     }
     void SetVolume(int voice, float volume) override {
         if (int ch = Channel(voice); ch >= 0)
-            Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
+            Api().Mix_Volume(ch,
+                             static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
     }
     void Pause(int voice, bool paused) override {
-        if (int ch = Channel(voice); ch >= 0) paused ? Mix_Pause(ch) : Mix_Resume(ch);
+        if (int ch = Channel(voice); ch >= 0) paused ? Api().Mix_Pause(ch) : Api().Mix_Resume(ch);
     }
     bool IsPlaying(int voice) override { return Channel(voice) >= 0; }
     float Length(const std::string& file) override {
         Mix_Chunk* chunk = Chunk(file, 1);
         int freq = 0, channels = 0;
         Uint16 format = 0;
-        if (!chunk || !Mix_QuerySpec(&freq, &format, &channels)) return 0;
+        if (!chunk || !Api().Mix_QuerySpec(&freq, &format, &channels)) return 0;
         return static_cast<float>(chunk->alen) / (SDL_AUDIO_BITSIZE(format) / 8 * channels) / freq;
     }
-    void PauseAll(bool paused) override { paused ? Mix_Pause(-1) : Mix_Resume(-1); }
+    void PauseAll(bool paused) override { paused ? Api().Mix_Pause(-1) : Api().Mix_Resume(-1); }
 
 private:
     struct Voice {
@@ -66,7 +73,7 @@ private:
         auto it = voices_.find(voice);
         if (it == voices_.end()) return -1;
         const int ch = it->second.channel;
-        if (!Mix_Playing(ch) || Mix_GetChunk(ch) != it->second.chunk) {
+        if (!Api().Mix_Playing(ch) || Api().Mix_GetChunk(ch) != it->second.chunk) {
             voices_.erase(it);
             return -1;
         }
@@ -78,8 +85,8 @@ private:
         if (auto it = chunks_.find(key); it != chunks_.end()) return it->second;
         Mix_Chunk* chunk = nullptr;
         if (cents == 100) {
-            chunk = Mix_LoadWAV(file.c_str());
-            if (!chunk) Debug::LogError("Sound '" + file + "' cannot be played: " + Mix_GetError());
+            chunk = Api().Mix_LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
+            if (!chunk) Debug::LogError("Sound '" + file + "' cannot be played: " + SDL_GetError());
         } else if (Mix_Chunk* base = Chunk(file, 1)) {
             chunk = Resample(base, cents / 100.f);
         }
@@ -90,7 +97,7 @@ private:
     Mix_Chunk* Resample(Mix_Chunk* base, float pitch) {
         int freq = 0, channels = 0;
         Uint16 format = 0;
-        if (!Mix_QuerySpec(&freq, &format, &channels) || SDL_AUDIO_BITSIZE(format) != 16) return base;
+        if (!Api().Mix_QuerySpec(&freq, &format, &channels) || SDL_AUDIO_BITSIZE(format) != 16) return base;
         const auto* in = reinterpret_cast<const int16_t*>(base->abuf);
         const size_t frames = base->alen / (2 * channels);
         const size_t outFrames = static_cast<size_t>(frames / pitch);
@@ -105,8 +112,8 @@ private:
                 buffer[f * channels + c] =
                     static_cast<int16_t>(in[i * channels + c] * (1 - t) + in[j * channels + c] * t);
         }
-        return Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(buffer.data()),
-                                 static_cast<Uint32>(buffer.size() * 2));
+        return Api().Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(buffer.data()),
+                                       static_cast<Uint32>(buffer.size() * 2));
     }
 
     std::map<std::pair<std::string, int>, Mix_Chunk*> chunks_;
@@ -118,11 +125,16 @@ private:
 } // namespace
 
 std::unique_ptr<Audio::AudioOutput> CreateMixerOutput() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    std::string unavailable;
+    if (!Mixer(&unavailable)) {
+        Debug::LogWarning("Audio: " + unavailable + "; sounds stay silent");
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Api().Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         Debug::LogWarning(std::string("Audio: no sound device, sounds stay silent: ") + SDL_GetError());
         return nullptr;
     }
-    Mix_AllocateChannels(32);
+    Api().Mix_AllocateChannels(32);
     return std::make_unique<MixerOutput>();
 }
 

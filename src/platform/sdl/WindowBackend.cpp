@@ -3,6 +3,7 @@
 #include "engine/audio/AudioOutput.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/QualitySettings.h"
 #include "engine/device/Device.h"
 #include "engine/ui/Frame.h"
 #include "platform/Backends.h"
@@ -51,6 +52,10 @@ public:
         bool open = true;
         while (SDL_PollEvent(&e))
             open = TranslateEvent(e, window_) && open;
+        if (const int vSync = QualitySettings::vSyncCount(); vSync != appliedVSync_) {
+            SDL_RenderSetVSync(sdlRenderer_, vSync > 0 ? 1 : 0);
+            appliedVSync_ = vSync;
+        }
         if (Audio::AudioOutput* out = Audio::output()) out->Update(0);
         return open;
     }
@@ -79,6 +84,7 @@ private:
     std::unique_ptr<SdlDevice> device_;
     std::unique_ptr<Render::Renderer> renderer_;
     Render::DrawList list_;
+    int appliedVSync_ = QualitySettings::vSyncCount(); // the renderer was made with it
 };
 
 } // namespace
@@ -100,6 +106,7 @@ std::unique_ptr<Backend> CreateWindowed(const WindowOptions& o) {
         return nullptr;
     }
     Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+    QualitySettings::SetVSyncCount(o.vsync ? 1 : 0);
     if (o.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, rflags);
     if (!renderer)

@@ -78,6 +78,16 @@ int CoinFlows::TakePendingRewardAtStart(IUserModel& user) {
     return TakeLevelReward(user, PlayerPrefs::GetString(Constants::LastUid, "leave"), false);
 }
 
+int CoinFlows::PayTakenReward(IUserModel& user) {
+    const int kept = PendingReward();
+    if (kept <= 0) return 0;
+    // Emptied before the balance is written: the user model's save carries both.
+    PlayerPrefs::SetInt(Constants::LastReward, 0);
+    AddCoins(user, kept);
+    PlayerPrefs::Save();
+    return kept;
+}
+
 void CoinFlows::AddShopProductReward(IUserModel& user, const Pazzim::Models::BaseProductItemModel& product) {
     Change(user, product.Quantity(), "store", "inapp");
 }

@@ -29,6 +29,9 @@ public:
     static int TakeLevelReward(IUserModel& user, const std::string& itemId, bool tripled);
     // At start-up: a reward still kept from the last run, with item "last_uid" (default "leave").
     static int TakePendingRewardAtStart(IUserModel& user);
+    // The picture popup's payout once the coins of a taken reward have flown: the kept reward is
+    // credited once, in the same write that empties it, without analytics. Returns the coins added.
+    static int PayTakenReward(IUserModel& user);
 
     static void AddShopProductReward(IUserModel& user, const Pazzim::Models::BaseProductItemModel& product);
     static void AddAchievementReward(IUserModel& user, int reward);

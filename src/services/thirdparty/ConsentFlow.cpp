@@ -7,10 +7,41 @@
 
 namespace Tamrook::ThirdParty {
 
+struct ConsentFlow::Pending {
+    std::function<void()> continuation;
+    bool answered = false;
+    bool givenUp = false;
+};
+
 void ConsentFlow::Run(std::function<void()> continuation) {
-    Consent::Instance().RequestConsentInfoUpdate(false, [continuation](const std::string& error) {
-        Ads::AdUtils::CallEventInMainThread(
-            [error, continuation] { OnConsentInfoUpdated(error, continuation); });
+    Refresh(std::make_shared<Pending>(Pending{std::move(continuation)}));
+}
+
+void ConsentFlow::Run(std::function<void()> continuation, Engine::Behaviour& timer,
+                      float refreshTimeoutSeconds) {
+    auto pending = std::make_shared<Pending>(Pending{std::move(continuation)});
+    Refresh(pending);
+    timer.Invoke("ConsentRefreshTimeout", refreshTimeoutSeconds, [pending, refreshTimeoutSeconds] {
+        if (pending->answered) return;
+        pending->givenUp = true;
+        Engine::Debug::LogError("Consent refresh did not answer within " +
+                                std::to_string(static_cast<int>(refreshTimeoutSeconds)) +
+                                " s; the outside services start without it");
+        StartServices(pending->continuation);
+    });
+}
+
+void ConsentFlow::Refresh(const std::shared_ptr<Pending>& pending) {
+    Consent::Instance().RequestConsentInfoUpdate(false, [pending](const std::string& error) {
+        Ads::AdUtils::CallEventInMainThread([error, pending] {
+            if (pending->givenUp) {
+                Engine::Debug::LogWarning(
+                    "Consent refresh answered after its time-out; the answer is ignored");
+                return;
+            }
+            pending->answered = true;
+            OnConsentInfoUpdated(error, pending->continuation);
+        });
     });
 }
 

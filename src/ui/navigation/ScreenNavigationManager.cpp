@@ -2,12 +2,14 @@
 
 #include "common/utils/CommonUtils.h"
 #include "common/utils/GameExtensions.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "ui/navigation/UIManager.h"
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 namespace Kestrim::Pazzim::UI {
 namespace {
@@ -37,6 +39,20 @@ std::string ScreenNavigationManager::Settings::GetPrefabName(MainScreensStates s
 Engine::TemplatePtr ScreenNavigationManager::Settings::GetPrefab(MainScreensStates state) const {
     const NavigationPrefabData* entry = Find(state);
     return entry ? Engine::Resources::LoadTemplate("Screens/" + entry->screenPrefabName) : nullptr;
+}
+
+std::vector<std::string>
+ScreenNavigationManager::Settings::ReplaceMissingTemplates(const std::string& standIn) {
+    std::vector<std::string> replaced;
+    for (NavigationPrefabData& entry : screenPrefabs) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(
+                Engine::Application::streamingAssetsPath() + "/bundles/" + Lower(entry.screenPrefabName), ec))
+            continue;
+        replaced.push_back(entry.screenPrefabName);
+        entry.screenPrefabName = standIn;
+    }
+    return replaced;
 }
 
 // ---- The manager ----

@@ -24,6 +24,9 @@ public:
         std::string GetPrefabName(MainScreensStates state) const;
         // The template from built-in resources at "Screens/" + its name as configured; null when none.
         Engine::TemplatePtr GetPrefab(MainScreensStates state) const;
+        // Points every entry whose archive is not in the data folder at `standIn` (a template name)
+        // and returns the names it replaced: screens not built yet still open, as a stand-in.
+        std::vector<std::string> ReplaceMissingTemplates(const std::string& standIn);
 
     private:
         const NavigationPrefabData* Find(MainScreensStates state) const;

@@ -10,7 +10,6 @@
 #include "ui/tour/ContactSheet.h"
 #include "ui/tour/TourScreen.h"
 
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 
@@ -26,17 +25,8 @@ void Frames(int n) {
 
 // Screens whose archive is not in the data folder yet are opened as the stand-in.
 void StandInForMissingScreens(ScreenNavigationManager& navigation) {
-    for (NavigationPrefabData& entry : navigation.settings().screenPrefabs) {
-        std::string archive = entry.screenPrefabName;
-        for (char& c : archive)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        std::error_code ec;
-        if (fs::is_directory(Engine::Application::streamingAssetsPath() + "/bundles/" + archive, ec))
-            continue;
-        std::fprintf(stderr, "tour: %s is not built yet; a stand-in shows its states\n",
-                     entry.screenPrefabName.c_str());
-        entry.screenPrefabName = TourScreen::TemplateName;
-    }
+    for (const std::string& name : navigation.settings().ReplaceMissingTemplates(TourScreen::TemplateName))
+        std::fprintf(stderr, "tour: %s is not built yet; a stand-in shows its states\n", name.c_str());
 }
 
 std::string LanguageCode() {

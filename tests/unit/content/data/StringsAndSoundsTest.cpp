@@ -126,7 +126,8 @@ TEST(SoundLibraryTest, NamesTheGamesSoundsWithPlayableClips) {
         double minSeconds;
     };
     for (const Expected& x : {Expected{"game_theme", 1, true, 30}, Expected{"click", 0, false, 0.01},
-                              Expected{"puzzle_drop", 0, false, 0.05}}) {
+                              Expected{"puzzle_drop", 0, false, 0.05}, Expected{"win_jingle", 0, false, 1},
+                              Expected{"coin_clink", 0, false, 0.05}}) {
         ASSERT_TRUE(byName.count(x.name)) << x.name;
         const json& e = byName[x.name];
         EXPECT_EQ(e.at("_type"), x.type) << x.name;

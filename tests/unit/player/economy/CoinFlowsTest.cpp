@@ -125,6 +125,22 @@ TEST_F(CoinFlowsTest, LevelRewardIsCreditedOnceInTheSameWriteThatEmptiesIt) {
     EXPECT_EQ(SoftCurrencyReports(), 1u);
 }
 
+TEST_F(CoinFlowsTest, ATakenRewardIsPendingOrPaidAcrossAKillNeverBoth) {
+    user.SetCoins(100);
+    CoinFlows::KeepLevelReward(0); // 40, written at once
+    Restart();                     // a kill while the coins fly: still pending, nothing paid
+    EXPECT_EQ(CoinFlows::PendingReward(), 40);
+    EXPECT_EQ(user.Coins(), 100);
+    EXPECT_EQ(CoinFlows::PayTakenReward(user), 40);
+    Restart(); // a kill right after: paid, and nothing left to pay at the next start
+    EXPECT_EQ(user.Coins(), 140);
+    EXPECT_EQ(CoinFlows::PendingReward(), 0);
+    EXPECT_EQ(CoinFlows::TakePendingRewardAtStart(user), 0);
+    EXPECT_EQ(CoinFlows::PayTakenReward(user), 0) << "once";
+    EXPECT_EQ(user.Coins(), 140);
+    EXPECT_EQ(SoftCurrencyReports(), 0u) << "a taken reward sends no report of its own";
+}
+
 TEST_F(CoinFlowsTest, HintPaymentRule) {
     struct Case {
         int hintPuzzles, firstForCoins;
