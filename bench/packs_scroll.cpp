@@ -1,9 +1,11 @@
 // The packs screen scrolling through the whole catalog while its pictures arrive from the loopback
-// content server: the main line (60 levels, every one reached), then each pack's view from top to
-// bottom and back. Measures each frame's main-thread CPU time and wall time (headless, phone
-// reference size, 1/60 s frames run back to back with a 0.5 ms pause for the network thread),
-// and counts the picture requests that reached the server against the distinct pictures the cells
-// asked for. The figures are counters of one session: p50, p99 and max in milliseconds.
+// content server: the main line (60 levels, every one reached), each pack's view and the catalog
+// tab, each from top to bottom and back. Measures each frame's main-thread CPU time and wall time
+// (1/60 s frames run back to back with a 0.5 ms pause for the network thread): argument 1 drawn by
+// the headless back end at the game's own headless window size (540 x 960), argument 0 with no
+// back end (the game's own work per frame). Counts the picture requests that reached the server
+// against the distinct pictures the cells and the event banner asked for. The figures are counters
+// of one session: p50, p99 and max in milliseconds.
 #include "ContentServer.h"
 #include "app/RegisterGame.h"
 #include "common/Constants.h"
@@ -63,13 +65,17 @@ struct Session {
         const auto wall0 = std::chrono::steady_clock::now();
         Engine::Loop::Step();
         cpu.push_back(ThreadCpuMs() - cpu0);
-        wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count());
-        if (PuzzlesPacksScreen* screen = Screen())
+        wall.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count());
+        if (PuzzlesPacksScreen* screen = Screen()) {
+            if (auto* banner = screen->eventBanner.get(); banner && banner->preview)
+                if (!banner->preview->LastUrl().empty()) asked.insert(banner->preview->LastUrl());
             for (int i = 0; i < screen->selectorScrollView->totalCount; ++i)
                 if (Engine::GameObject* cell = screen->selectorScrollView->CellAt(i))
                     if (auto* item = cell->GetComponent<UI::ListItems::PuzzleListItem>();
                         item && !item->preview->LastUrl().empty())
                         asked.insert(item->preview->LastUrl());
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     // Down to the bottom and back up, a step a frame.
@@ -99,14 +105,16 @@ void BM_PacksScrollWithPicturesArriving(benchmark::State& state) {
     const fs::path data = fs::temp_directory_path() / ("quiltra-bench-packs-" + std::to_string(::getpid()));
     Engine::Application::SetPersistentDataPath(data.string());
     Engine::Time::SetFixedStep(1.f / 60);
-    Engine::Init(Engine::Platform::CreateHeadless(1080, 1920));
+    Engine::Init(state.range(0) ? Engine::Platform::CreateHeadless(540, 960) : nullptr);
     RegisterGame();
     Engine::ProcessState::ResetAll();
     Engine::Time::SetFixedStep(1.f / 60);
     Engine::PlayerPrefs::Reload();
-    Engine::Device::Profile().internetReachability = Engine::NetworkReachability::ReachableViaLocalAreaNetwork;
+    Engine::Device::Profile().internetReachability =
+        Engine::NetworkReachability::ReachableViaLocalAreaNetwork;
 
-    QuiltraTools::ContentServer server(Engine::FileUrlToPath(Support::UrlGenerator::DefaultBaseUrl()).value_or(""));
+    QuiltraTools::ContentServer server(
+        Engine::FileUrlToPath(Support::UrlGenerator::DefaultBaseUrl()).value_or(""));
     if (!server.Start()) {
         state.SkipWithError("the content server cannot listen");
         return;
@@ -117,15 +125,18 @@ void BM_PacksScrollWithPicturesArriving(benchmark::State& state) {
         return;
     }
     auto inventory = std::make_shared<Core::Models::InventoryModel>();
-    auto* shop = Engine::GameObject::Create("GameShopManager")->AddComponent<Core::Managers::GameShopManager>();
+    auto* shop =
+        Engine::GameObject::Create("GameShopManager")->AddComponent<Core::Managers::GameShopManager>();
     shop->user = std::make_shared<Core::Models::UserModel>();
     shop->inventory = inventory;
     Engine::GameObject::Create("ImageLoader")->AddComponent<Core::Managers::ImageLoader>();
-    auto* catalog = Engine::GameObject::Create("PuzzlesManager")->AddComponent<Core::Managers::PuzzlesManager>();
+    auto* catalog =
+        Engine::GameObject::Create("PuzzlesManager")->AddComponent<Core::Managers::PuzzlesManager>();
     catalog->inventory = inventory;
     catalog->Initialize();
     catalog->LoadPuzzleDataSync();
-    Core::Managers::PuzzlesManager::SetCurrentMaxMainLevel(static_cast<int>(catalog->PuzzlesPacks()[0]->puzzles.size()));
+    Core::Managers::PuzzlesManager::SetCurrentMaxMainLevel(
+        static_cast<int>(catalog->PuzzlesPacks()[0]->puzzles.size()));
 
     Session session;
     UI::ScreenNavigationManager::instance()->Goto(UI::PacksState(false), "bench");
@@ -163,6 +174,6 @@ void BM_PacksScrollWithPicturesArriving(benchmark::State& state) {
     std::error_code ec;
     fs::remove_all(data, ec);
 }
-BENCHMARK(BM_PacksScrollWithPicturesArriving)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_PacksScrollWithPicturesArriving)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace

@@ -122,7 +122,8 @@ Engine::Routine PuzzleListItem::UpdaveView(float delay) {
 
 void PuzzleListItem::LayOut() {
     // The picture keeps its shape (3:4 for a puzzle, square for a pack's preview); the footer takes
-    // what is left below it.
+    // what is left below it, up to the picture's edge: its face fills the card's middle there (the
+    // card draws only its rim, the picture hides the rest).
     auto* area = maskRT.get();
     auto* below = footer.get();
     if (!area || !below) return;
@@ -132,8 +133,7 @@ void PuzzleListItem::LayOut() {
     const float width = cell.width + picture.sizeDelta.x;
     picture.sizeDelta.y = width * (PuzzlesPackModel ? 1.f : 4.f / 3.f);
     const float margin = -picture.anchoredPosition.y;
-    rest.sizeDelta.y =
-        std::max(0.f, cell.height - margin - picture.sizeDelta.y - 2 * rest.anchoredPosition.y);
+    rest.sizeDelta.y = std::max(0.f, cell.height - margin - picture.sizeDelta.y - rest.anchoredPosition.y);
 }
 
 std::string PuzzleListItem::PictureUrl() const {
