@@ -4,7 +4,7 @@
 // lists the packs under a carousel of the running event and tournament; a pack's view lists its
 // puzzles and offers to unlock a locked pack with coins or by watching adverts (the screen runs the
 // purchase; a coin purchase that falls short opens the shop). Tapping a puzzle opens the start
-// popup. Template values: every view field below by its name (docs/ui-kit.md, the packs screen).
+// popup. Template values: every view field below by its name (docs/ui-kit.md, "The packs screen").
 #include "content/catalog/PuzzlesManager.h"
 #include "engine/texture/Sprite.h"
 #include "engine/ui/Image.h"

@@ -4,6 +4,9 @@
 #include "support/PacksFixture.h"
 
 #include "common/Constants.h"
+#include "engine/core/Clock.h"
+#include "player/tournaments/TournamentsManager.h"
+#include "support/FakeTournamentService.h"
 #include "ui/cells/PackTexts.h"
 #include "ui/navigation/UIManager.h"
 
@@ -234,6 +237,94 @@ TEST_F(PacksScreen, ComingBackToAPackOpensItAtItsScrollPosition) {
     EXPECT_EQ(PuzzlesPacksScreen::currentScreenState, ScreenState::PACK);
     EXPECT_EQ(screen->selectedPack, Pack(1));
     EXPECT_NEAR(1 - screen->selectorScrollView->verticalNormalizedPosition(), 1, 0.01);
+}
+
+} // namespace
+
+namespace {
+using Tamrook::Tournaments::TournamentsManager;
+
+// A running tournament behind the screen, as the service would send it.
+class PacksCarousel : public PacksTest {
+protected:
+    std::shared_ptr<TestSupport::FakeTournamentService> service =
+        std::make_shared<TestSupport::FakeTournamentService>();
+    TournamentsManager* tournaments = nullptr;
+
+    void StartTournament(const std::string& status) {
+        Engine::PlayerPrefs::SetInt(Constants::TournamentsEnabled, 1);
+        Engine::PlayerPrefs::SetInt(Constants::PuzzleComplete, 100);
+        Engine::PlayerPrefs::SetString(TournamentsManager::TournamentsUIDKey, "player-1");
+        tournaments = Engine::GameObject::Create("Tournaments")->AddComponent<TournamentsManager>();
+        tournaments->SetService(service);
+        service->record = TestSupport::FakeTournamentService::Record("running", {{"player-1", 4}});
+        tournaments->ParseTournamentData(service->record);
+        service->record = TestSupport::FakeTournamentService::Record(status, {{"player-1", 4}});
+    }
+    int DotsShown() const {
+        int shown = 0;
+        for (const auto& dot : Screen()->indicators)
+            shown += Active(dot);
+        return shown;
+    }
+};
+
+TEST_F(PacksCarousel, TheCatalogShowsTheRunningEventAndTournamentWithADotEach) {
+    Engine::Clock::SetNow(Engine::DateTime(2027, 6, 1, 12, 0, 0)); // in "Year of Stars"
+    ASSERT_TRUE(StartGame(5));
+    StartTournament("running");
+    PuzzlesPacksScreen* screen = OpenScreen();
+    EXPECT_TRUE(Active(screen->topUiPanel->tournamentsButton));
+    EXPECT_FALSE(Active(screen->carousel)) << "the main tab has no carousel";
+
+    screen->OnCatalogPuzzlesClick();
+    EXPECT_TRUE(Active(screen->carousel));
+    EXPECT_TRUE(Active(screen->eventBanner));
+    EXPECT_TRUE(Active(screen->tournamentsBanner));
+    EXPECT_EQ(screen->tournamentsBanner->gameObject()->parent(), screen->carouselPages.get());
+    EXPECT_EQ(Label(screen->eventBanner->title), "Year of Stars");
+    EXPECT_EQ(Label(screen->tournamentsBanner->description), "League Silver");
+    EXPECT_EQ(DotsShown(), 2);
+    EXPECT_GT(screen->selectorScrollView->grid()->padding.top, screen->carousel->transform().rect().height)
+        << "the first row starts under the carousel";
+    Frames(70);
+    EXPECT_NE(Label(screen->eventBanner->timer), "") << "the countdown runs";
+
+    // The dots follow the carousel's page; tapping the last turns the page on.
+    screen->OnScrollEventChanged(0.9f, 0);
+    EXPECT_EQ(screen->indicators[1]->sprite, screen->indicatorOn);
+    EXPECT_EQ(screen->indicators[0]->sprite, screen->indicatorOff);
+
+    screen->OnMainClick(); // leaving the catalog hides it and takes the tournament page out
+    EXPECT_FALSE(Active(screen->carousel));
+    EXPECT_NE(screen->tournamentsBanner->gameObject()->parent(), screen->carouselPages.get());
+}
+
+TEST_F(PacksCarousel, AFinishedTournamentOpensItsPopupAndClosingItClearsIt) {
+    data->WriteArchiveTemplate("tournamentfinishpopup", "popups",
+                               TestSupport::PopupTemplate("TournamentFinishPopup", false));
+    Engine::Clock::SetNow(Engine::DateTime(2029, 1, 1, 12, 0, 0)); // no event runs
+    ASSERT_TRUE(StartGame(5));
+    StartTournament("finished");
+    PuzzlesPacksScreen* screen = OpenScreen();
+    ASSERT_TRUE(RunUntil([&] { return Open(PopupTypes::TournamentFinishPopup); }, 30));
+    screen->OnCatalogPuzzlesClick();
+    EXPECT_FALSE(Active(screen->eventBanner)) << "no event runs";
+    stage.popups->Peek()->CancelAndClose();
+    EXPECT_FALSE(tournaments->GetCurrentTournament().has_value());
+}
+
+TEST_F(PacksScreen, AfterWinningAnOlderLevelTheMainTabOffersTheNextOne) {
+    ASSERT_TRUE(StartGame(9));
+    PuzzlesManager::SetCurrentMainLevel(3);
+    PuzzlesPacksScreenFlags::ReturnFromNotLastLevelNext = true;
+    PuzzlesPacksScreen* screen = OpenScreen();
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(Open(PopupTypes::StartPuzzlePopup)) << "a quarter of a second later";
+    ASSERT_TRUE(RunUntil([&] { return Open(PopupTypes::StartPuzzlePopup); }, 30));
+    EXPECT_TRUE(Active(screen->topUiPanel->backButton));
+    // The popup's model is the main-line puzzle at CurrentMainLevel.
+    EXPECT_EQ(stage.popups->Peek()->popupType, PopupTypes::StartPuzzlePopup);
 }
 
 } // namespace
