@@ -210,8 +210,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     // The tablet shape is a tablet's screen too (the game tells tablets by the device's screen),
     // unless the device profile names a screen of its own.
     bool screenGiven = false;
-    for (int i = 1; i < argc; ++i)
-        screenGiven = screenGiven || std::string(argv[i]).rfind("--screen", 0) == 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i]; // --screen, --screen-width, --screen-height (not --screenshot)
+        screenGiven =
+            screenGiven || (a.rfind("--screen", 0) == 0 && (a.size() == 8 || a[8] == '=' || a[8] == '-'));
+    }
     if (c.run.tablet && !screenGiven) {
         c.run.device.screenWidth = 1536;
         c.run.device.screenHeight = 2048;

@@ -11,13 +11,12 @@
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/tween/Tween.h"
-#include "engine/ui/Image.h"
-#include "gameplay/FieldScene.h"
 #include "gameplay/GameplayServices.h"
 #include "gameplay/StandardGameRules.h"
-#include "gameplay/input/GameplayInputInterpreter.h"
 #include "gameplay/input/PieceTouchDetector.h"
 #include "gameplay/solver/AutoPlayer.h"
+#include "ui/harness/UiHarness.h"
+#include "ui/screens/gameplay/GameplayScreen.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -27,58 +26,10 @@ namespace Kestrim::Pazzim {
 namespace {
 using Gameplay::PieceTouchDetector;
 using Gameplay::StandardGameRules;
+using UI::Screens::GameplayScreen;
 
-constexpr int kFramesAfterEnd = 90; // the lock bursts and the zoom have ended
+constexpr int kFramesAfterEnd = 90; // the lock bursts have ended, the failed popup is up
 constexpr int kFramesToStart = 3600;
-constexpr Engine::Color kHeartOn{0.91f, 0.22f, 0.3f, 1}, kHeartOff{0.3f, 0.3f, 0.34f, 1};
-constexpr Engine::Color kWinFrame{0.98f, 0.8f, 0.3f, 1};
-
-Engine::UI::Image* Plate(const std::string& name, Engine::GameObject* parent, Engine::Color color) {
-    Engine::GameObject* o = Engine::GameObject::Create(name, parent);
-    auto* image = o->AddComponent<Engine::UI::Image>();
-    image->color = color;
-    image->raycastTarget = false;
-    return image;
-}
-
-// What the gameplay screen will do around the field: mirror the rules' processing into the input
-// lock, show the hearts and the win, and end the level when the hearts are gone.
-struct Surroundings {
-    Gameplay::FieldScene scene;
-    std::vector<Engine::UI::Image*> hearts;
-    Engine::GameObject* winFrame = nullptr;
-    bool failed = false;
-
-    void Build(bool lives) {
-        winFrame = Plate("WinFrame", scene.root, kWinFrame)->gameObject();
-        const Engine::Vector2 size = scene.scalingArea->transform().sizeDelta;
-        winFrame->transform().sizeDelta = size + Engine::Vector2{24, 24};
-        winFrame->SetSiblingIndex(0);
-        winFrame->SetActive(false);
-        if (!lives) return;
-        for (int i = 0; i < 3; ++i) {
-            auto* heart = Plate("Heart" + std::to_string(i), scene.root, kHeartOn);
-            auto& t = heart->transform();
-            t.anchorMin = t.anchorMax = {0.5f, 1};
-            t.sizeDelta = {56, 56};
-            t.anchoredPosition = {static_cast<float>(i - 1) * 80, -60};
-            hearts.push_back(heart);
-        }
-    }
-    void Refresh(const StandardGameRules& rules) {
-        for (size_t i = 0; i < hearts.size(); ++i)
-            hearts[i]->color = static_cast<int>(i) < rules.heartsCount ? kHeartOn : kHeartOff;
-    }
-    // The level is lost: input stays locked for good. The interpreter's two-second safety reset
-    // (the swap rules' own behaviour) would release the lock, so it stops too, and so does the solver.
-    void Fail(Gameplay::Solver::AutoPlayer* player) {
-        failed = true;
-        PieceTouchDetector::LOCK = true;
-        if (scene.interpreter) scene.interpreter->SetEnabled(false);
-        if (player) player->SetEnabled(false);
-        std::fprintf(stderr, "quiltra: level failed, no hearts left\n");
-    }
-};
 
 bool Screenshot(const std::string& path) {
     const bool saved = Engine::Loop::backend()->Screenshot(path);
@@ -98,6 +49,13 @@ struct SceneShutdown {
         Engine::SceneManager::DestroyAll();
     }
 };
+
+// The gameplay screen shown now, once its template has arrived.
+GameplayScreen* Screen() {
+    for (const auto& root : Engine::SceneManager::roots())
+        if (auto* screen = root->GetComponentInChildren<GameplayScreen>()) return screen;
+    return nullptr;
+}
 } // namespace
 
 std::string LayoutNamesText() {
@@ -123,36 +81,30 @@ int RunDevField(const RunDescription& run) {
     const SceneShutdown shutdown;
     Core::Managers::PuzzlesManager::SetCurrentMaxMainLevel(o.firstLevel ? 0 : 1);
     Core::Managers::PuzzlesManager::SetCurrentDifficulty(0);
+    Core::Managers::PuzzlesManager::SetCurrentLevelsPack(-1);
 
     const Engine::TexturePtr picture = LoadDevPicture(o.picture);
     if (!picture) return 1;
 
-    Surroundings s;
-    s.scene = Gameplay::CreateFieldScene(40);
-    s.Build(o.lives);
-    Gameplay::SetPicture(s.scene, picture);
-    StandardGameRules* rules = s.scene.rules;
+    // The real gameplay screen over the user interface, on a puzzle of this layout and picture.
+    const auto stage = UI::Harness::Build(run.tablet, run.language);
+    if (!stage) return 1;
+    auto level = std::make_shared<Models::PuzzleItemModel>();
+    level->uid = "dev_" + o.field;
+    level->difficulties = {o.field, o.field, o.field};
+    level->IsForLives = o.lives;
+    GameplayScreen::FixedLevel = {level, picture};
+    stage->navigation->Goto(UI::GameplayState(run.tablet), "startgame");
+
     Engine::Ref<Gameplay::Solver::AutoPlayer> player;
-    rules->OnGameProcessing.Add([&](bool processing) {
-        PieceTouchDetector::LOCK = processing || s.failed;
-        s.Refresh(*rules);
-        if (rules->isForLives && rules->heartsCount <= 0 && !s.failed) s.Fail(player.get());
-    });
-    rules->OnGameWin.Add([&] {
-        s.winFrame->SetActive(true);
-        std::fprintf(stderr, "quiltra: solved in %d moves\n", rules->movesCount);
-    });
-
-    Models::PuzzleItemModel level;
-    level.difficulties = {o.field};
-    rules->SetIsForLives(o.lives);
-    rules->StartGame(picture, level);
-
-    if (o.autoplay) {
-        player = s.scene.root->AddComponent<Gameplay::Solver::AutoPlayer>();
+    auto startPlayer = [&] {
+        GameplayScreen* screen = Screen();
+        StandardGameRules* rules = screen ? screen->_gameRules.get() : nullptr;
+        if (player || !o.autoplay || !rules || !rules->isGameStarted) return;
+        player = rules->gameObject()->AddComponent<Gameplay::Solver::AutoPlayer>();
         player->rules = rules;
         player->wrongMoves = o.wrongMoves;
-    }
+    };
     if (run.driver) return RunDriverSession(run);
 
     const bool headless = Engine::Application::isHeadless();
@@ -161,7 +113,7 @@ int RunDevField(const RunDescription& run) {
     // Headless with nothing scripted, nothing else would stop it spinning a core.
     const int pacedFps = headless && !run.Scripted() ? Engine::FramePacer::HeadlessFramesPerSecond : 0;
     Engine::FramePacer pacer;
-    bool midTaken = o.midScreenshot.empty();
+    bool midTaken = o.midScreenshot.empty(), reported = false;
     int framesSinceEnd = -1;
     for (int frame = 0; !Engine::Application::QuitRequested(); ++frame) {
         Engine::Loop::Step();
@@ -169,7 +121,10 @@ int RunDevField(const RunDescription& run) {
             std::fprintf(stderr, "quiltra: first frame drawn after %.1f ms of CPU time\n",
                          Engine::Loop::FirstFrameCpuSeconds() * 1e3);
         pacer.Wait(pacedFps);
-        if (!rules->isGameStarted && frame > kFramesToStart) {
+        startPlayer();
+        const GameplayScreen* screen = Screen();
+        const StandardGameRules* rules = screen ? screen->_gameRules.get() : nullptr;
+        if ((!rules || !rules->isGameStarted) && frame > kFramesToStart) {
             std::fprintf(stderr, "quiltra: the field '%s' did not start\n", o.field.c_str());
             return 1;
         }
@@ -182,17 +137,30 @@ int RunDevField(const RunDescription& run) {
             Screenshot(o.midScreenshot);
             player->SetEnabled(true);
         }
-        const bool over = player ? player->finished() || s.failed : s.failed;
+        const bool failed = screen && screen->isShowingLevelFailed;
+        const bool won = rules && rules->isGameWin;
+        if ((won || failed) && !reported) {
+            reported = true;
+            if (won)
+                std::fprintf(stderr, "quiltra: solved in %d moves\n", rules->movesCount);
+            else
+                std::fprintf(stderr, "quiltra: level failed, no hearts left\n");
+        }
+        const bool over = player ? player->finished() || failed : failed || won;
         if (over && framesSinceEnd < 0) framesSinceEnd = 0;
         if (ends && framesSinceEnd >= 0 && ++framesSinceEnd > kFramesAfterEnd) break;
-        if (ends && !player && frame >= frameLimit) break;
+        if (ends && !player && !o.autoplay && frame >= frameLimit) break;
     }
     if (!run.screenshot.empty() && !Screenshot(run.screenshot)) return 1;
-    if (player || s.failed) {
-        const char* result = rules->isGameWin ? "won" : s.failed ? "failed" : "not won";
+    const GameplayScreen* screen = Screen();
+    const StandardGameRules* rules = screen ? screen->_gameRules.get() : nullptr;
+    if (player || (screen && screen->isShowingLevelFailed)) {
+        const bool won = rules && rules->isGameWin;
+        const char* result = won ? "won" : screen->isShowingLevelFailed ? "failed" : "not won";
         std::printf("field %s: %s in %d moves (%d drags), hearts %d\n", o.field.c_str(), result,
-                    rules->movesCount, player ? player->dragsDone : 0, rules->heartsCount);
-        return rules->isGameWin ? 0 : 3;
+                    rules ? rules->movesCount : 0, player ? player->dragsDone : 0,
+                    rules ? rules->heartsCount : 0);
+        return won ? 0 : 3;
     }
     return 0;
 }

@@ -1,11 +1,12 @@
 #pragma once
-// The development entry: one field played in a bare scene, before the game's screens exist.
+// The development entry: one layout and picture played on the real gameplay screen, over the user
+// interface alone (no catalog, no player position, no outside services).
 //   quiltra --field NAME --picture FILE_OR_URL [--lives] [--first-level] [--autoplay]
 //           [--wrong-moves N] [--mid-screenshot FILE --mid-drags N] [--screenshot FILE] [--driver]
-// The field fills the window; every locked place shows the picture; a win lights a frame around
-// it; in a lives puzzle the level fails when the hearts are gone (input stays locked). --autoplay
-// solves the field through pointer drags (after N wrong trades with --wrong-moves); --screenshot
-// then saves the field at the end and quits.
+// --first-level plays it as the very first level (the tutorial hand; square22 gets its fixed
+// arrangement); in a lives puzzle the level-failed popup opens when the hearts are gone.
+// --autoplay solves the field through pointer drags (after N wrong trades with --wrong-moves);
+// --screenshot then saves the screen at the end and quits.
 #include "app/RunDescription.h"
 
 #include <string>

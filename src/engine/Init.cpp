@@ -33,15 +33,15 @@ void ListEngineState() {
         events.pixelDragThreshold = UI::EventSystem::kDefaultDragThreshold;
     });
     ProcessState::Add("Engine: quit request", [] { Application::ResetQuit(); });
+    ProcessState::Add("Engine: pause and focus (running, focused, nothing queued)",
+                      [] { Application::ResetLifecycle(); });
+    ProcessState::Add("Engine: frame-rate settings and background-loading priority",
+                      [] { QualitySettings::Reset(); });
     ProcessState::Add("Engine: CPU time of the first drawn frame", [] { Loop::ForgetFirstFrame(); });
     ProcessState::Add("Engine: renderer switches (static layer, occlusion culling)", [] {
         Render::Renderer::SetStaticLayerEnabled(true);
         Render::Renderer::SetOcclusionCullingEnabled(true);
     });
-    ProcessState::Add("Engine: pause and focus (running, focused, nothing queued)",
-                      [] { Application::ResetLifecycle(); });
-    ProcessState::Add("Engine: frame-rate settings and background-loading priority",
-                      [] { QualitySettings::Reset(); });
     ProcessState::Add("Engine: clock (system time)", [] { Clock::UseSystemClock(); });
     ProcessState::Add("Engine: device profile (the desktop defaults)",
                       [] { Device::Profile() = DeviceProfile{}; });

@@ -36,20 +36,19 @@ FieldScene CreateFieldScene(float margin) {
     return s;
 }
 
+Engine::Rect PictureCrop(int width, int height, float a) {
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const bool wider = w / a > h;
+    const float cw = wider ? a * h : w, ch = wider ? h : w / a;
+    const float left = static_cast<float>(static_cast<int>(static_cast<float>(width / 2) - cw / 2));
+    const float bottom = static_cast<float>(static_cast<int>(static_cast<float>(height / 2) - ch / 2));
+    return {left, bottom, cw, ch};
+}
+
 Engine::SpritePtr CropToAspect(const Engine::TexturePtr& picture, float a) {
     if (!picture || a <= 0) return nullptr;
-    const int tw = picture->width(), th = picture->height();
-    float cw, ch;
-    if (static_cast<float>(tw) / a > static_cast<float>(th)) {
-        cw = a * static_cast<float>(th);
-        ch = static_cast<float>(th);
-    } else {
-        cw = static_cast<float>(tw);
-        ch = static_cast<float>(tw) / a;
-    }
-    const float left = static_cast<float>(static_cast<int>(static_cast<float>(tw / 2) - cw / 2));
-    const float bottom = static_cast<float>(static_cast<int>(static_cast<float>(th / 2) - ch / 2));
-    return Engine::Sprite::Create(picture, {left, bottom, cw, ch}, {0.5f, 0.5f}, 100);
+    return Engine::Sprite::Create(picture, PictureCrop(picture->width(), picture->height(), a), {0.5f, 0.5f},
+                                  100);
 }
 
 void SetPicture(const FieldScene& scene, const Engine::TexturePtr& picture) {

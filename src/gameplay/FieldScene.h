@@ -1,8 +1,8 @@
 #pragma once
 // A bare scene that plays one field: a root filling the canvas, the scaling area (the field's
 // aspect, as large as fits), the picture behind the field, the rules and the input interpreter.
-// Used by the development entry, the solver's tests and the benchmarks before the gameplay
-// screen exists, and by anything that needs a field without the rest of the game.
+// Used by the field's tests and benchmarks, and by anything that needs a field without the rest of
+// the game; the game plays on the gameplay screen. Also the crop both take of a picture.
 #include "engine/core/GameObject.h"
 #include "engine/texture/Sprite.h"
 
@@ -27,8 +27,11 @@ struct FieldScene {
 // Builds the scene as a root of the current scene; margin is kept free around the field.
 FieldScene CreateFieldScene(float margin = 0);
 
-// The centred part of a picture with the aspect of a rect (as the gameplay screen crops it), as a
-// sprite with a centred pivot and 100 pixels per unit.
+// The centred part of a width x height picture with the aspect (width / height) of a rect, in texels
+// with y from the bottom: the whole height of a wider picture, the whole width of a taller one; its
+// left and bottom edges truncated to whole texels.
+Engine::Rect PictureCrop(int width, int height, float aspect);
+// That part as a sprite with a centred pivot and 100 pixels per unit.
 Engine::SpritePtr CropToAspect(const Engine::TexturePtr& picture, float aspect);
 
 // Gives the scene its picture: the crop is shown behind the field and used by the pieces.

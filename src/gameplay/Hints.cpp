@@ -1,7 +1,11 @@
-// The piece hint of StandardGameRules (a random free piece trades with the piece on its home) and
-// the save request, which keeps nothing: a game in progress is not restored.
+// The hints of StandardGameRules (the piece hint: a random free piece trades with the piece on its
+// home; the picture hint: the whole picture shown over the field) and the save request, which keeps
+// nothing: a game in progress is not restored.
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "gameplay/GameplayInterface.h"
 #include "gameplay/GameplayRandom.h"
 #include "gameplay/PuzzlePiece.h"
 #include "gameplay/StandardGameRules.h"
@@ -62,6 +66,19 @@ void StandardGameRules::UseHintPuzzles(std::function<void(bool)> OnResult) {
             result(true);
             OnGameProcessing(false);
         });
+}
+
+bool StandardGameRules::UseHintPicture() {
+    GameplayInterface* ui = iface.get();
+    Engine::UI::Button* preview = ui ? ui->PicturePreview.get() : nullptr;
+    if (!preview) return true;
+    const bool shown = !preview->gameObject()->activeSelf();
+    preview->gameObject()->SetActive(shown);
+    if (Engine::GameObject* o = ui->BtnHintPictureShadowActive.get()) o->SetActive(shown);
+    if (Engine::GameObject* o = ui->BtnHintPictureShadow.get()) o->SetActive(!shown);
+    if (Engine::UI::Image* icon = ui->BtnHintPictureIcon.get())
+        icon->sprite = shown ? ui->BtnHintPictureIconActive : ui->BtnHintPictureIconNormal;
+    return true;
 }
 
 bool StandardGameRules::SaveGame(bool) {

@@ -9,6 +9,7 @@
 #include "gameplay/PieceMesh.h"
 #include "gameplay/PuzzlePiece.h"
 #include "gameplay/StandardGameRules.h"
+#include "gameplay/input/GameplayInputInterpreter.h"
 #include "gameplay/input/PieceTouchDetector.h"
 #include "gameplay/solver/SolverCommands.h"
 
@@ -21,6 +22,8 @@ void RegisterGameplay() {
     Engine::ComponentRegistry::Add<PieceMesh>("PieceMesh");
     Engine::ComponentRegistry::Add<PieceTouchDetector>("PieceTouchDetector");
     Engine::ComponentRegistry::Add<GameplayInterface>("GameplayInterface");
+    Engine::ComponentRegistry::Add<StandardGameRules>("StandardGameRules");
+    Engine::ComponentRegistry::Add<GameplayInputInterpreter>("GameplayInputInterpreter");
     // Pieces on the field draw above the default layer; a piece being moved above them all.
     Engine::SortingLayer::IndexOf("PuzzlesOnField");
     Engine::SortingLayer::IndexOf("SelectedPuzzles");

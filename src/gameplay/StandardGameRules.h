@@ -73,8 +73,14 @@ public:
     int GetPiecesOnRightPlacesCount() const;
     int GetProgressPercentage() const;
 
-    // Hints and saving.
+    // Hints, the tutorial pointer and saving.
     void UseHintPuzzles(std::function<void(bool)> OnResult);
+    bool UseHintPicture(); // toggles the picture preview; always true
+    // The hand that shows the piece at `index` of the list going home, in a loop until a piece is
+    // picked (HidePointer); nothing for a missing piece or one at home.
+    void ShowTutorialPointer(int index);
+    void HidePointer();
+    bool pointerRunning() const { return pointerLoop_.IsRunning(); }
     bool SaveGame(bool onlyProgress);
 
     // Pieces in list order that still exist.
@@ -98,7 +104,10 @@ private:
                      Engine::Vector3 targetFrom);
     void UndoTrade(PuzzlePiece* dropped, PuzzlePiece* target);
 
-    Engine::MaterialPtr material_; // shared by the pieces of the field
+    Engine::Routine PointerLoop(int index);
+
+    Engine::MaterialPtr material_;  // shared by the pieces of the field
+    Engine::Coroutine pointerLoop_; // the tutorial pointer's loop
     Render::ShadeCachePtr shades_;
 };
 

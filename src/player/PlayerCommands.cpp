@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/driver/Driver.h"
+#include "engine/driver/DriverRequest.h"
 #include "player/achievements/AchievementsManager.h"
 #include "player/notifications/InGameNotificationsManager.h"
 
@@ -28,6 +29,25 @@ void RegisterPlayerCommands() {
                                           {"claimable", manager->HasCompleted()}});
                 }
             return Outcome::Fail("badArguments", "no achievement of type " + std::to_string(type));
+        };
+    });
+    Engine::Driver::RegisterCommand("quest_progress", [](const json& request) {
+        const int type = Engine::Driver::IntArgument(request, "type", 0, 1, 4);
+        const int value = Engine::Driver::IntArgument(request, "value", 1, 1, 1000000);
+        return [type, value](const json&, int) {
+            auto* manager = AchievementsManager::instance();
+            if (!manager || !manager->isInitialized())
+                return Outcome::Fail("notFound", "no achievements manager is running");
+            for (const auto& q : manager->GetQuests())
+                if (static_cast<int>(q->questType) == type) {
+                    for (int i = 0; i < value; ++i)
+                        manager->AddQuestProgress(q->questType);
+                    return Outcome::Done({{"progress", q->progress},
+                                          {"required", q->required},
+                                          {"completed", q->completed},
+                                          {"claimable", manager->HasCompleted()}});
+                }
+            return Outcome::Fail("badArguments", "no quest of type " + std::to_string(type));
         };
     });
     Engine::Driver::RegisterCommand("banners", [](const json&) {

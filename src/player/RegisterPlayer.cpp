@@ -9,6 +9,7 @@
 #include "player/notifications/BannerTourStops.h"
 #include "player/notifications/InGameNotificationBackground.h"
 #include "player/notifications/InGameNotificationsManager.h"
+#include "player/tournaments/TournamentCommands.h"
 #include "player/tournaments/TournamentsManager.h"
 
 namespace Kestrim::Pazzim {
@@ -24,6 +25,7 @@ void RegisterPlayer() {
     Engine::ComponentRegistry::Add<InGameNotification>("InGameNotification");
     Engine::ComponentRegistry::Add<InGameNotificationBackground>("InGameNotificationBackground");
     RegisterPlayerCommands();
+    Tamrook::Tournaments::RegisterTournamentCommands();
     RegisterBannerTourStops();
 
     Engine::ProcessState::Add("AchievementsManager.QuestTimer", [] { AchievementsManager::QuestTimer = 0; });

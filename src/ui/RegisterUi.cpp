@@ -11,13 +11,22 @@
 #include "ui/navigation/UIManager.h"
 #include "ui/popups/PopupBackground.h"
 #include "ui/popups/PopupsManager.h"
+#include "ui/popups/achievements/RegisterAchievementsPopup.h"
 #include "ui/popups/buypack/BuyPuzzlesPackPopup.h"
+#include "ui/popups/events/RegisterEventPopups.h"
+#include "ui/popups/levelfailed/LevelFailedPopup.h"
 #include "ui/popups/results/BonusPuzzlePopup.h"
 #include "ui/popups/results/ResultPopupsTour.h"
 #include "ui/popups/results/TakedPicturePopup.h"
 #include "ui/popups/results/WinPopup.h"
 #include "ui/popups/start/StartPopupTour.h"
 #include "ui/popups/start/StartPuzzlePopup.h"
+#include "ui/popups/tournaments/RegisterTournamentPopups.h"
+#include "ui/screens/gameplay/GameplayScreen.h"
+#include "ui/screens/gameplay/GameplayScreenCommands.h"
+#include "ui/screens/gameplay/GameplayTourStops.h"
+#include "ui/screens/loading/GameLoaderAnimator.h"
+#include "ui/screens/loading/LoadingScreen.h"
 #include "ui/screens/packs/PacksTourStops.h"
 #include "ui/screens/packs/PuzzlesPacksScreen.h"
 #include "ui/tour/TourScreen.h"
@@ -45,6 +54,10 @@ void RegisterUi() {
     Add<UI::Widgets::Preloader>("Preloader");
     Add<UI::Widgets::ButtonFeel>("ButtonFeel");
     Add<UI::Widgets::Spinner>("Spinner");
+    Add<UI::Screens::GameplayScreen>("GameplayScreen");
+    Add<UI::Screens::LoadingScreen>("LoadingScreen");
+    Add<UI::Screens::GameLoaderAnimator>("GameLoaderAnimator");
+    Add<UI::Popups::LevelFailedPopup>("LevelFailedPopup");
     Add<UI::Widgets::Pulse>("Pulse");
     Add<UI::Widgets::PuzzleItemPreviewSetter>("PuzzleItemPreviewSetter");
     Add<UI::ListItems::PuzzleListItem>("PuzzleListItem");
@@ -65,11 +78,20 @@ void RegisterUi() {
                                      "Popups", "TopLayer", "Overlay"});
     Engine::ProcessState::Add("PuzzlesPacksScreen tab, scroll positions and return flags",
                               [] { UI::Screens::PuzzlesPacksScreenFlags::Reset(); });
+    Engine::ProcessState::Add("GameplayScreen.IsTutor, IsFirstHintUse and the fixed level",
+                              [] { UI::Screens::GameplayScreen::ResetClassState(); });
+    Engine::ProcessState::Add("LoadingScreen.NextLevel",
+                              [] { UI::Screens::LoadingScreen::NextLevel = true; });
+    UI::Screens::RegisterGameplayScreenCommands();
+    UI::Screens::RegisterGameplayTourStops();
     Engine::ProcessState::Add("PuzzleListItem events, stagger and failure counters",
                               [] { UI::ListItems::PuzzleListItem::ResetClassState(); });
     UI::RegisterHarnessCommands();
     UI::RegisterPopupDataCommands();
     UI::RegisterUiTourStops();
+    UI::Popups::RegisterAchievementsPopup();
+    UI::Popups::RegisterTournamentPopups();
+    UI::Popups::RegisterEventPopups();
     UI::Popups::RegisterStartPopupTour();
     UI::Popups::RegisterResultPopupsTour();
     UI::Screens::RegisterPacksTourStops();

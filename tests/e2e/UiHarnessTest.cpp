@@ -53,6 +53,7 @@ TEST(UiHarness, ScreensSwitchAndTwoPopupsCloseByTaps) {
     data.WriteArchiveTemplate("gameplayscreen", "screens", Screen("Gameplay", "GameplayScreenState", false));
     data.WriteArchiveTemplate("loadingscreen", "screens", Screen("Loading", "LoadingScreenState", false));
     data.Write("bundles/gameplaytabletscreen/notes.txt", "an archive without its template");
+    data.Remove("bundles/gameplaytabletscreen/assets");
     TestSupport::TempFolder user;
     const std::string script = user.File("session.jsonl");
     TestSupport::TempFolder::Write(script, R"({"id":1,"cmd":"ui_splash"}

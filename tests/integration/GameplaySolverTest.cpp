@@ -226,14 +226,16 @@ TEST_F(DevFieldTest, TheHeartsHaveDistinctNamesForTheDriver) {
     run.field.autoplay = false;
     run.driver = true;
     run.driverScript = folder.File("session.jsonl");
-    TestSupport::TempFolder::Write(run.driverScript, R"({"id":1,"cmd":"find","locator":"//Heart2"}
+    TestSupport::TempFolder::Write(
+        run.driverScript,
+        R"({"id":1,"cmd":"wait_for","locator":"//HeartsGO/Heart2","state":"active","frames":300}
 {"id":2,"cmd":"quit"}
 )");
     testing::internal::CaptureStdout();
     Kestrim::Pazzim::RunDevField(run);
     const std::string out = testing::internal::GetCapturedStdout();
     const auto first = nlohmann::json::parse(out.substr(0, out.find('\n')));
-    EXPECT_TRUE(first["result"]["exists"].get<bool>()) << out;
+    EXPECT_TRUE(first["ok"].get<bool>()) << out;
 }
 
 } // namespace GameplayTests

@@ -1,6 +1,6 @@
-// Screenshots against references drawn by the earlier renderer (SDL's software renderer): the
-// development entry mid-game and after the win, and the widget sample. Changes of sampling may
-// move single pixels, nothing more.
+// Screenshots against references: the development entry's gameplay screen mid-game and after the
+// win, and the widget sample (drawn by the earlier renderer, SDL's software renderer). Changes of
+// sampling may move single pixels, nothing more.
 #include "app/DevField.h"
 #include "engine/core/Engine.h"
 #include "engine/resources/Template.h"

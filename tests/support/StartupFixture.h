@@ -45,8 +45,8 @@ protected:
         return false;
     }
     // As StartGame, then the rest of the start-up routine (its last step waits three seconds).
-    bool StartAndSettle() {
-        if (!StartGame()) return false;
+    bool StartAndSettle() { return StartGame() && Settle(); }
+    bool Settle() {
         for (int i = 0; i < 400 && !(main() && main()->StartupFinished()); ++i)
             Frames(1);
         return main() && main()->StartupFinished();

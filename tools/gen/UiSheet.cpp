@@ -136,6 +136,17 @@ UiSprite Badge() {
     return sp.s;
 }
 
+// The piece hint's badge while the hint costs an advert: the badge's ring around the advert colour
+// with a white play triangle.
+UiSprite BadgeVideo() {
+    Sprite sp("badge_video", 112, 112);
+    sp.Fill(Disc({56, 56}, 56), Solid(kWhite));
+    const Color face = Col(Kit::Colors::AdvertEdge);
+    sp.Fill(Disc({56, 56}, 47), Linear({0, 103}, Lighter(face, 0.12f), {0, 9}, face));
+    sp.Fill(Shape({{44, 34}, {44, 78}, {80, 56}}, 4), Solid(kWhite));
+    return sp.s;
+}
+
 UiSprite Circle() {
     Sprite sp("circle", 128, 128);
     sp.Fill(Disc({64, 64}, 64), Solid(kWhite));
@@ -386,6 +397,13 @@ std::vector<UiSprite> DrawUiSprites() {
     sprites.push_back(Card("panel", 240, 80, Col(C::Panel)));
     sprites.push_back(PanelShadow());
     sprites.push_back(Card("cell", 160, 48, kWhite));
+    // Cards of rows whose goal is reached (a pale primary) and of finished ones (a pale grey).
+    sprites.push_back(Card("cell_ready", 160, 48, Color{0.90f, 0.97f, 0.93f, 1}));
+    sprites.push_back(Card("cell_done", 160, 48, Color{0.93f, 0.92f, 0.95f, 1}));
+    // The tournament league plates: bronze (and beginners), silver and gold.
+    sprites.push_back(Card("plate_bronze", 160, 48, Color{0.91f, 0.68f, 0.45f, 1}));
+    sprites.push_back(Card("plate_silver", 160, 48, Color{0.84f, 0.86f, 0.90f, 1}));
+    sprites.push_back(Card("plate_gold", 160, 48, Color{1.0f, 0.84f, 0.40f, 1}));
     const struct {
         const char* name;
         Kit::Rgba face, edge;
@@ -399,6 +417,7 @@ std::vector<UiSprite> DrawUiSprites() {
     for (bool pressed : {false, true})
         sprites.push_back(RoundButton(pressed));
     sprites.push_back(Badge());
+    sprites.push_back(BadgeVideo());
     sprites.push_back(Circle());
     sprites.push_back(ProgressTrack());
     sprites.push_back(ProgressFill());

@@ -4,6 +4,7 @@
 #include "app/main/Quit.h"
 #include "app/main/Splash.h"
 #include "app/main/StandInScreen.h"
+#include "app/main/StartupTourStops.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/SceneManager.h"
@@ -35,6 +36,7 @@ void RegisterScenes() {
             StandInScreen::ServeMissingScreens(*navigation);
     });
     Engine::SceneManager::Register(2, [] { Build(QuitSceneTemplate); });
+    AddStartupTourStops();
     Engine::ProcessState::Add("Main.NeedShowRateUpDialog", [] { Main::NeedShowRateUpDialog = false; });
 }
 

@@ -7,6 +7,7 @@ namespace Kestrim::Pazzim {
 inline constexpr const char* SplashSceneTemplate = "Scenes/Splash";
 inline constexpr const char* MainSceneTemplate = "Scenes/Main";
 inline constexpr const char* QuitSceneTemplate = "Scenes/Quit";
+inline constexpr const char* SplashViewTemplate = "UI/SplashView"; // in the splash scene and the UI root
 
 // Registers the start-up objects' components, the scenes and their process-wide values.
 void RegisterScenes();

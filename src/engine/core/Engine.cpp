@@ -27,19 +27,19 @@ int exitCode = 0;
 double lastSeconds = -1;
 Vector2 reference{1080, 1920};
 float scale = 0.5f;
-double firstFrameCpu = 0;
 FramePacer windowPacer;
-
-double ProcessCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+double firstFrameCpu = 0;
 
 // A window whose frames do not wait for the display keeps to the target frame rate.
 void PaceWindowFrame() {
     if (!current || current->headless() || QualitySettings::vSyncCount() > 0) return;
     windowPacer.Wait(QualitySettings::targetFrameRate());
+}
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 } // namespace
 

@@ -1,9 +1,12 @@
 #include "player/economy/CoinFlows.h"
 
 #include "common/Constants.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "services/analytics/AnalyticsEvent.h"
 #include "services/analytics/AnalyticsUtil.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <limits>
@@ -75,6 +78,7 @@ int CoinFlows::TakeLevelReward(IUserModel& user, const std::string& itemId, bool
 }
 
 int CoinFlows::TakePendingRewardAtStart(IUserModel& user) {
+    TakeTournamentReward(user);
     return TakeLevelReward(user, PlayerPrefs::GetString(Constants::LastUid, "leave"), false);
 }
 
@@ -100,12 +104,65 @@ void CoinFlows::AddQuestReward(IUserModel& user, int reward) {
     Change(user, reward, "quest_reward", "quest");
 }
 
-void CoinFlows::AddEventReward(IUserModel& user, const std::string& eventTitle, int reward) {
-    Change(user, reward, "event_reward", eventTitle);
+namespace {
+std::string EventClaimedKey(const std::string& eventTitle) {
+    return eventTitle + "_claimed";
+}
+} // namespace
+
+bool CoinFlows::IsEventRewardClaimed(const std::string& eventTitle) {
+    return PlayerPrefs::GetInt(EventClaimedKey(eventTitle), 0) != 0;
 }
 
-void CoinFlows::AddTournamentReward(IUserModel& user, int place, int amount) {
-    Change(user, amount, "tournament_reward", place);
+bool CoinFlows::ClaimEventReward(IUserModel& user, const std::string& eventTitle, int reward) {
+    if (IsEventRewardClaimed(eventTitle)) return false;
+    // Marked before the balance is written: the user model's save carries both.
+    PlayerPrefs::SetInt(EventClaimedKey(eventTitle), 1);
+    Change(user, std::max(0, reward), "event_reward", eventTitle);
+    PlayerPrefs::Save();
+    return true;
+}
+
+void CoinFlows::KeepTournamentReward(const TournamentReward& reward) {
+    const nlohmann::ordered_json note = {
+        {"kind", reward.kind}, {"amount", reward.amount}, {"place", reward.place}, {"league", reward.league}};
+    PlayerPrefs::SetString(PendingTournamentRewardKey, note.dump());
+    PlayerPrefs::Save();
+}
+
+std::optional<CoinFlows::TournamentReward> CoinFlows::PendingTournamentReward() {
+    const std::string text = PlayerPrefs::GetString(PendingTournamentRewardKey, "");
+    if (text.empty()) return std::nullopt;
+    const auto note = nlohmann::ordered_json::parse(text, nullptr, false);
+    auto member = [&note](const char* name) {
+        return note.is_object() && note.contains(name) ? note[name] : nlohmann::ordered_json();
+    };
+    if (!member("kind").is_string() || !member("amount").is_number_integer() ||
+        !member("place").is_number_integer() || !member("league").is_string()) {
+        Engine::Debug::LogError("CoinFlows: the kept tournament reward \"" + text +
+                                "\" is unreadable; dropped");
+        return std::nullopt;
+    }
+    return TournamentReward{member("kind").get<std::string>(), std::max(0, member("amount").get<int>()),
+                            member("place").get<int>(), member("league").get<std::string>()};
+}
+
+std::optional<CoinFlows::TournamentReward> CoinFlows::TakeTournamentReward(IUserModel& user) {
+    if (!PlayerPrefs::HasKey(PendingTournamentRewardKey)) return std::nullopt;
+    const auto reward = PendingTournamentReward();
+    // Emptied and counted before the payment's own write, which carries all three.
+    PlayerPrefs::DeleteKey(PendingTournamentRewardKey);
+    if (reward) {
+        const std::string counted = "tournaments_" + reward->league;
+        PlayerPrefs::SetInt(counted, PlayerPrefs::GetInt(counted, 0) + 1);
+        if (reward->kind == "coins")
+            Change(user, reward->amount, "tournament_reward", reward->place);
+        else if (reward->kind == "hints")
+            user.SetHintPuzzlesCount(static_cast<int>(std::min<int64_t>(
+                std::numeric_limits<int>::max(), int64_t{user.HintPuzzlesCount()} + reward->amount)));
+    }
+    PlayerPrefs::Save();
+    return reward;
 }
 
 int CoinFlows::HintPrice() {

@@ -2,6 +2,7 @@
 
 #include "common/Constants.h"
 #include "common/filecache/KestrimFileCacheModule.h"
+#include "common/models/TypedJson.h"
 #include "common/thirdparty/CrashReporting.h"
 #include "common/thirdparty/ThirdPartyFlags.h"
 #include "common/utils/DateTexts.h"
@@ -185,7 +186,9 @@ void AnalyticsUtil::SendLevelFinishCachedEvent() {
         auto record = Engine::Json::Parse<Parameters>(*text, &error);
         if (!record) throw std::invalid_argument("the cached record is " + error);
         if (!record->is_object()) throw std::invalid_argument("the cached record is not a JSON object");
-        SendEvent(AnalyticsEvent::EventAMCorvelLevelFinish, *record, true);
+        // The record is kept with its type annotations, which are no parameters of the event.
+        Parameters parameters = Kestrim::Pazzim::Core::Models::TypedJson::Strip(*record);
+        SendEvent(AnalyticsEvent::EventAMCorvelLevelFinish, parameters, true);
         Cache::KestrimFileCacheModule::RemoveData(key);
     } catch (const std::exception& e) {
         Engine::Debug::LogError(

@@ -10,6 +10,7 @@
 #include "ui/popups/PopupsManager.h"
 
 #include <filesystem>
+#include <memory>
 
 namespace Kestrim::Pazzim::UI {
 namespace {
@@ -136,23 +137,8 @@ void MoveLowerPopup(float by) {
 }
 
 void AddPopupStops() {
-    for (const PopupTypeInfo& info : AllPopupTypes()) {
-        const PopupTypes type = info.type;
-        Tour::Add({.name = std::string("popup_") + info.name,
-                   .order = Order::Popups,
-                   .applies = [type](const Stage&) { return TemplateExists(type); },
-                   .show =
-                       [type](const Stage& stage) {
-                           OverPacks(stage);
-                           Open(type);
-                       },
-                   .ready = [type] { return IsOpen(type); },
-                   .hide =
-                       [type](const Stage& stage) {
-                           Close(type);
-                           StageTopBar(stage, false);
-                       }});
-    }
+    for (const PopupTypeInfo& info : AllPopupTypes())
+        AddPopupStop(info.type);
     // Two stacked; the lower one is moved up, so that it shows dimmed under the top one.
     Tour::Add(
         {.name = "popups_stacked",
@@ -198,6 +184,38 @@ void AddOverlayStops() {
                .hide = [](const Stage&) { ShowDebugWidgets(false); }});
 }
 } // namespace
+
+void AddPopupStop(PopupTypes type, PopupStopHooks hooks, const std::string& suffix) {
+    const auto openedRun = std::make_shared<bool>(false);
+    Tour::Add(
+        {.name = std::string("popup_") + ToString(type) + suffix,
+         .order = Order::Popups,
+         .applies = [type, applies = hooks.applies](
+                        const Stage& stage) { return TemplateExists(type) && (!applies || applies(stage)); },
+         .show =
+             [type, prepare = hooks.prepare, open = hooks.open](const Stage& stage) {
+                 OverPacks(stage);
+                 if (prepare) prepare(stage);
+                 if (open)
+                     open(type);
+                 else
+                     Open(type);
+             },
+         .ready =
+             [type, ready = hooks.ready, opened = hooks.opened, done = openedRun] {
+                 if (!IsOpen(type)) return false;
+                 if (opened && !*done) opened();
+                 *done = true;
+                 return !ready || ready();
+             },
+         .hide =
+             [type, tidy = hooks.tidy, done = openedRun](const Stage& stage) {
+                 *done = false;
+                 Close(type);
+                 if (tidy) tidy(stage);
+                 StageTopBar(stage, false);
+             }});
+}
 
 void RegisterUiTourStops() {
     Tour::Add({.name = "splash",

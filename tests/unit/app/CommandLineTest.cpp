@@ -36,6 +36,10 @@ TEST(CommandLine, DescribesTheRun) {
     EXPECT_EQ(r.screenshot, "won.png");
     EXPECT_EQ(r.frames, 30);
     EXPECT_EQ(r.device.deviceModel, "Pixel 9");
+    EXPECT_EQ(r.device.screenWidth, 1536) << "a tablet shape is a tablet's screen";
+    EXPECT_EQ(r.device.screenHeight, 2048);
+    EXPECT_EQ(Parse({"--tablet", "--screen", "1200x1920"}).run.device.screenWidth, 1200)
+        << "unless one is given";
     EXPECT_TRUE(r.driver);
     EXPECT_EQ(r.driverScript, "s.jsonl");
     EXPECT_TRUE(r.Scripted());

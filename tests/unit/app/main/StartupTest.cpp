@@ -1,6 +1,7 @@
 // The real start of the game, in-process: splash scene, consent, the outside services, the main
 // scene's steps and the first screen, over fresh and used data folders and damaged files.
 #include "common/Constants.h"
+#include "common/filecache/KestrimFileCacheModule.h"
 #include "common/utils/DateTexts.h"
 #include "content/images/ImageLoader.h"
 #include "engine/core/Application.h"
@@ -48,6 +49,16 @@ TEST_F(StartupTest, AFirstStartSendsEveryStepInOrderAndOpensTheGameplayScreen) {
     EXPECT_EQ(PlayerPrefs::GetString(Constants::LastAppVer, ""), Engine::Application::version());
     EXPECT_TRUE(Kestrim::Utils::ParseDateTime(PlayerPrefs::GetString(Constants::InstallDate, "")));
     EXPECT_EQ(Count(analytics, "remote_config_apply_failed"), 1) << "no remote configuration was fetched";
+}
+
+TEST_F(StartupTest, ALevelFinishKeptFromTheLastRunGoesThreeSecondsAfterTheFirstScreen) {
+    Tamrook::Cache::KestrimFileCacheModule::SaveToLocalCache("LastFinishEvent", R"({"level": "sort4"})");
+    ASSERT_TRUE(StartGame());
+    Frames(60);
+    EXPECT_EQ(Count(analytics, "corvel_level_finish"), 0);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(analytics.Last("corvel_level_finish").value("level", ""), "sort4");
+    EXPECT_FALSE(Tamrook::Cache::KestrimFileCacheModule::SaveIsExist("LastFinishEvent"));
 }
 
 TEST_F(StartupTest, ASecondStartIsNoFirstStartAndKeepsTheInstallDate) {

@@ -1,8 +1,14 @@
 // The top bar after start-up: its four buttons, its layer over popups and the achievements badge.
 #include "common/Constants.h"
+#include "engine/core/Application.h"
 #include "engine/driver/Driver.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "player/achievements/AchievementsManager.h"
+#include "player/game/GameManager.h"
+#include "player/notifications/InGameNotificationsManager.h"
+#include "player/tournaments/TournamentsManager.h"
+#include "services/ads/AdManager.h"
+#include "support/FakeTournamentService.h"
 #include "support/StartupFixture.h"
 #include "support/UiRootFixture.h"
 #include "ui/popups/PopupsManager.h"
@@ -40,7 +46,7 @@ protected:
 TEST_F(TopPanelTest, TheSettingsButtonOpensTheSettingsAndASecondTapClosesThem) {
     WritePopup(T::SettingsPopup);
     ASSERT_TRUE(StartGame());
-    Frames(2);
+    Frames(60); // the splash ends and the packs screen settles
     TapOn(Panel()->settingsButton->gameObject());
     EXPECT_TRUE(Open(T::SettingsPopup));
     TapOn(Panel()->settingsButton->gameObject());
@@ -107,6 +113,7 @@ TEST_F(TopPanelTest, TheBadgeCountsWhatCanBeClaimed) {
 }
 
 TEST_F(TopPanelTest, AButtonWhosePopupIsNotBuiltYetLeavesTheGameAsItIs) {
+    data->Remove("bundles/shoppopup"); // should the shop be built by now
     ASSERT_TRUE(StartGame());
     const auto state = State();
     main()->OnCoinsButtonClick();
@@ -115,6 +122,126 @@ TEST_F(TopPanelTest, AButtonWhosePopupIsNotBuiltYetLeavesTheGameAsItIs) {
     EXPECT_EQ(State(), state);
     EXPECT_FALSE(PopupsManager::instance()->HasActivePopups());
     EXPECT_TRUE(Logged("\"shoppopup\" does not open"));
+}
+
+TEST_F(TopPanelTest, TheCoinCounterPulsesWhiteAndShowsTheNewBalanceHalfwayThrough) {
+    ASSERT_TRUE(StartGame());
+    Frames(2);
+    Engine::UI::Text* label = Panel()->coinsLabel.get();
+    const Engine::Color colour{1, 0.78f, 0.24f, 1}; // gold, so that the white of the pulse shows
+    label->color = colour;
+    Kestrim::Pazzim::Core::Managers::GameManager::instance()->User()->SetCoins(1500);
+    Frames(8); // into the first quarter second
+    EXPECT_EQ(label->text(), "0");
+    EXPECT_GT(label->gameObject()->transform().localScale.x, 1.0f);
+    Kestrim::Pazzim::Core::Managers::GameManager::instance()->User()->SetCoins(2500); // again, mid-pulse
+    Frames(60);
+    EXPECT_EQ(label->text(), "2 500");
+    EXPECT_FLOAT_EQ(label->gameObject()->transform().localScale.x, 1.0f);
+    // The label's own colour comes back, even after a pulse was cut short.
+    EXPECT_NEAR(label->color.g, colour.g, 1e-3);
+    EXPECT_NEAR(label->color.b, colour.b, 1e-3);
+}
+
+TEST_F(TopPanelTest, TheBannersAndTheAdvertsAskTheUserInterfaceThroughStartUp) {
+    WritePopup(T::ShopPopup);
+    ASSERT_TRUE(StartGame());
+    const auto& gate = Kestrim::Pazzim::Core::Managers::InGameNotificationsManager::instance()->gate;
+    ASSERT_TRUE(gate);
+    EXPECT_FALSE(gate->AnyPopupOpen());
+    main()->OnCoinsButtonClick();
+    Frames(4);
+    EXPECT_TRUE(gate->AnyPopupOpen());
+    EXPECT_FALSE(gate->OnLoadingScreen());
+    const auto& preloader = Tamrook::Ads::AdManager::instance()->GamePreloader;
+    ASSERT_TRUE(preloader);
+    preloader->ShowGamePreloader(false, 5, nullptr);
+    EXPECT_TRUE(PopupsManager::instance()->IsGamePreloaderShowing());
+    preloader->HideGamePreloader();
+    EXPECT_FALSE(PopupsManager::instance()->IsGamePreloaderShowing());
+}
+
+TEST_F(TopPanelTest, TappingABannerClosesTheBannersAndOpensTheAchievements) {
+    WritePopup(T::AchievementsPopup);
+    ASSERT_TRUE(StartGame());
+    Frames(10);
+    auto* achievements = Kestrim::Pazzim::Core::Managers::AchievementsManager::instance();
+    const auto& first = achievements->GetAchievements().front();
+    achievements->AddAchievementProgress(first->achievementType, first->grades.front().required);
+    auto* banners = Kestrim::Pazzim::Core::Managers::InGameNotificationsManager::instance();
+    for (int i = 0; i < 600 && !banners->Peek(); ++i)
+        Frames(1);
+    auto* banner = banners->Peek();
+    ASSERT_NE(banner, nullptr) << "a reached grade shows its banner";
+    Kestrim::Pazzim::Core::Managers::InGameNotification::OnItemSelected.Invoke(banner);
+    Frames(30);
+    EXPECT_EQ(banners->Peek(), nullptr);
+    EXPECT_TRUE(Open(T::AchievementsPopup));
+}
+
+class TournamentEntryTest : public TopPanelTest {
+protected:
+    std::shared_ptr<TestSupport::FakeTournamentService> service =
+        std::make_shared<TestSupport::FakeTournamentService>();
+    void SetUp() override {
+        TopPanelTest::SetUp();
+        PlayerPrefs::SetInt(Constants::TournamentsEnabled, 1);
+        PlayerPrefs::SetInt(Constants::PuzzleComplete, 5);
+        PlayerPrefs::SetString(Tamrook::Tournaments::TournamentsManager::TournamentsUIDKey, "player-1");
+        PlayerPrefs::Save();
+        for (T type : {T::TournamentsPopup, T::TournamentFinishPopup})
+            WritePopup(type);
+        data->Write("Resources/Popups/AskNamePopup.json", TestSupport::PopupTemplate("AskNamePopup", false));
+    }
+    Tamrook::Tournaments::TournamentsManager* Tournaments(const std::string& status) {
+        auto* manager = Tamrook::Tournaments::TournamentsManager::instance();
+        manager->SetService(service);
+        service->record = TestSupport::FakeTournamentService::Record(status, {{"player-1", 40}, {"p2", 10}});
+        manager->ParseTournamentData(service->record);
+        return manager;
+    }
+    static void CloseTop() {
+        PopupsManager::instance()->Peek()->Close();
+        Frames(4);
+    }
+};
+
+TEST_F(TournamentEntryTest, ARunningTournamentAsksForANameOnceThenShowsTheStandings) {
+    ASSERT_TRUE(StartGame());
+    Tournaments("running");
+    main()->OnTournamentsClick();
+    Frames(4);
+    ASSERT_TRUE(Open(T::AskNamePopup));
+    CloseTop();
+    EXPECT_EQ(PlayerPrefs::GetInt(Constants::TournamentJoined, 0), 1);
+    ASSERT_TRUE(Open(T::TournamentsPopup));
+    CloseTop(); // asks the service again: still running, so no finish popup
+    EXPECT_FALSE(PopupsManager::instance()->HasActivePopups());
+    main()->OnTournamentsClick();
+    Frames(4);
+    EXPECT_TRUE(Open(T::TournamentsPopup)) << "no name asked the second time";
+    EXPECT_FALSE(Open(T::AskNamePopup));
+}
+
+TEST_F(TournamentEntryTest, AFinishedTournamentShowsItsEndOnReturnAndIsClearedWhenClosed) {
+    ASSERT_TRUE(StartGame());
+    auto* tournaments = Tournaments("running");
+    Engine::Application::ReportPause(true);
+    Frames(1);
+    service->record = TestSupport::FakeTournamentService::Record("finished", {{"player-1", 40}});
+    Panel()->plusButton->SetActive(false);
+    Panel()->empty->SetActive(true);
+    Panel()->canvasCoinsPlate->overrideSorting = true;
+    Engine::Application::ReportFocus(false);
+    Engine::Application::ReportPause(false);
+    Engine::Application::ReportFocus(true);
+    Frames(4);
+    ASSERT_TRUE(Open(T::TournamentFinishPopup)) << "the return asked the service and found it finished";
+    CloseTop();
+    EXPECT_FALSE(tournaments->GetCurrentTournament());
+    EXPECT_TRUE(Panel()->plusButton->activeSelf());
+    EXPECT_FALSE(Panel()->empty->activeSelf());
+    EXPECT_FALSE(Panel()->canvasCoinsPlate->overrideSorting);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // Lifecycle order, activation, destroy timing and weak references.
+#include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "support/EngineFixture.h"
@@ -23,6 +24,12 @@ protected:
     void Update() override { ++updates; }
     void OnDisable() override { events.push_back(tag + ".OnDisable"); }
     void OnDestroy() override { events.push_back(tag + ".OnDestroy"); }
+    void OnApplicationPause(bool paused) override {
+        events.push_back(tag + (paused ? ".Paused" : ".Resumed"));
+    }
+    void OnApplicationFocus(bool focused) override {
+        events.push_back(tag + (focused ? ".Focus" : ".NoFocus"));
+    }
 };
 
 class LifecycleTest : public EngineTest {
@@ -165,4 +172,27 @@ TEST_F(LifecycleTest, RectTransformPlacesChildrenInsideParents) {
     EXPECT_NEAR(box->transform().worldRect().width, 1040, 1e-3) << "scale grows about the pivot";
     box->transform().SetPosition({100, 100, 0});
     EXPECT_NEAR(box->transform().position().x, 100, 1e-3);
+}
+
+TEST_F(LifecycleTest, PauseAndFocusReachEveryEnabledBehaviourOnceEachChange) {
+    auto* a = GameObject::Create("A")->AddComponent<Recorder>();
+    auto* off = GameObject::Create("Off")->AddComponent<Recorder>();
+    a->tag = "a", off->tag = "off";
+    off->SetEnabled(false);
+    Frames(1);
+    events.clear();
+    Application::ReportFocus(false);
+    Application::ReportPause(true);
+    Application::ReportPause(true); // a pause while paused changes nothing
+    EXPECT_TRUE(events.empty()) << "reports wait for the next frame";
+    Frames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"a.NoFocus", "a.Paused"}));
+    EXPECT_TRUE(Application::isPaused());
+    Application::ReportPause(false);
+    Application::ReportFocus(true);
+    Application::ReportFocus(true);
+    Frames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"a.NoFocus", "a.Paused", "a.Resumed", "a.Focus"}));
+    EXPECT_FALSE(Application::isPaused());
+    EXPECT_TRUE(Application::isFocused());
 }

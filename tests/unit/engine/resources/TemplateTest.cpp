@@ -1,9 +1,11 @@
 // Templates: building trees, reading values and references, template listeners, and bad input.
 #include "engine/resources/Template.h"
+#include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 using namespace Engine;
 
@@ -73,6 +75,29 @@ TEST_F(TemplateTest, BuildsTreeAndResolvesReferencesBeforeAwake) {
     panel->onClick.Invoke();
     EXPECT_EQ(panel->clicks, 1);
     EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(TemplateTest, ANestedTemplateKeepsItsOwnPathsAndTakesTheOuterNameAndActivity) {
+    TestSupport::TempFolder data;
+    TestSupport::TempFolder::Write(data.File("Resources/Inner.json"), kPanel);
+    const std::string previous = Application::streamingAssetsPath();
+    Application::SetStreamingAssetsPath(data.Path());
+    GameObject* root = Build(R"({"name": "Outer", "children": [
+        {"name": "Content", "children": [{"name": "Title"}]},
+        {"template": "Inner", "name": "Dialog", "active": false},
+        {"name": "Reader", "components": [{"type": "Panel", "title": "/Dialog/Content/Title"}]}]})");
+    Application::SetStreamingAssetsPath(previous);
+    ASSERT_NE(root, nullptr);
+    GameObject* dialog = root->Find("Dialog");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->activeSelf());
+    // The inner document's "/Content/B" is its own Content, not the outer one.
+    auto* inner = dialog->GetComponent<Panel>();
+    ASSERT_EQ(inner->items.size(), 2u);
+    EXPECT_EQ(inner->items[1].get(), dialog->Find("Content/B"));
+    EXPECT_EQ(inner->title.get(), dialog->Find("Content/Title"));
+    EXPECT_EQ(root->Find("Reader")->GetComponent<Panel>()->title.get(), dialog->Find("Content/Title"));
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST_F(TemplateTest, WholeNumbersOutsideTheIntRangeReadAsTheFallback) {

@@ -77,10 +77,14 @@ TEST_F(CoinFlowsTest, EveryFlowChangesTheBalanceAndReportsIt) {
          "achievement_reward", "achievement", "value", "100"},
         {"quest", [](UserModel& u) { CoinFlows::AddQuestReward(u, 60); }, 60, "quest_reward", "quest",
          "value", "60"},
-        {"event reward", [](UserModel& u) { CoinFlows::AddEventReward(u, "Winter Lights", 400); }, 400,
+        {"event reward", [](UserModel& u) { CoinFlows::ClaimEventReward(u, "Winter Lights", 400); }, 400,
          "event_reward", "Winter Lights", "value", "400"},
-        {"tournament reward", [](UserModel& u) { CoinFlows::AddTournamentReward(u, 2, 300); }, 300,
-         "tournament_reward", "2", "value", "300"},
+        {"tournament reward",
+         [](UserModel& u) {
+             CoinFlows::KeepTournamentReward({"coins", 300, 2, "silver"});
+             CoinFlows::TakeTournamentReward(u);
+         },
+         300, "tournament_reward", "2", "value", "300"},
         {"hint", [](UserModel& u) { CoinFlows::PayHintWithCoins(u); }, -100, "use_hint", "hint", "type",
          "-100"},
         {"pack", [](UserModel& u) { CoinFlows::PayForPack(u, "Ocean", 800); }, -800, "purchase_pack", "Ocean",
@@ -123,6 +127,45 @@ TEST_F(CoinFlowsTest, LevelRewardIsCreditedOnceInTheSameWriteThatEmptiesIt) {
     EXPECT_EQ(user.Coins(), 165);
     EXPECT_EQ(CoinFlows::PendingReward(), 0);
     EXPECT_EQ(SoftCurrencyReports(), 1u);
+}
+
+TEST_F(CoinFlowsTest, EventRewardIsPaidOncePerTitleInTheWriteThatMarksIt) {
+    user.SetCoins(100);
+    EXPECT_TRUE(CoinFlows::ClaimEventReward(user, "Winter Lights", 500));
+    Restart(); // what reached the disk: the mark and the coins together
+    EXPECT_TRUE(CoinFlows::IsEventRewardClaimed("Winter Lights"));
+    EXPECT_EQ(PlayerPrefs::GetInt("Winter Lights_claimed"), 1);
+    EXPECT_EQ(user.Coins(), 600);
+    EXPECT_FALSE(CoinFlows::ClaimEventReward(user, "Winter Lights", 500)) << "a second claim";
+    EXPECT_FALSE(CoinFlows::ClaimEventReward(user, "Winter Lights", 900))
+        << "a later event of the same title";
+    EXPECT_EQ(user.Coins(), 600);
+    EXPECT_FALSE(CoinFlows::IsEventRewardClaimed("Spring Garden"));
+    EXPECT_TRUE(CoinFlows::ClaimEventReward(user, "Spring Garden", -40)) << "a damaged reward";
+    EXPECT_EQ(user.Coins(), 600);
+    EXPECT_TRUE(CoinFlows::IsEventRewardClaimed("Spring Garden"));
+    EXPECT_EQ(SoftCurrencyReports(), 2u);
+}
+
+TEST_F(CoinFlowsTest, TournamentRewardIsKeptUntilItsFlightEndsAndAppliedOnce) {
+    user.SetCoins(10);
+    user.SetHintPuzzlesCount(1);
+    CoinFlows::KeepTournamentReward({"hints", 3, 2, "gold"});
+    Restart(); // a crash during the flight: the next start applies it
+    CoinFlows::TakePendingRewardAtStart(user);
+    EXPECT_EQ(user.HintPuzzlesCount(), 4);
+    EXPECT_EQ(PlayerPrefs::GetInt("tournaments_gold"), 1);
+    EXPECT_FALSE(CoinFlows::TakeTournamentReward(user)) << "applied once";
+    Restart();
+    EXPECT_EQ(user.HintPuzzlesCount(), 4);
+    EXPECT_FALSE(CoinFlows::PendingTournamentReward());
+
+    PlayerPrefs::SetString(CoinFlows::PendingTournamentRewardKey, "{not json");
+    EXPECT_FALSE(CoinFlows::TakeTournamentReward(user)) << "a damaged note is dropped";
+    EXPECT_FALSE(PlayerPrefs::HasKey(CoinFlows::PendingTournamentRewardKey));
+    EXPECT_EQ(user.Coins(), 10);
+    EXPECT_EQ(errors.size(), 1u);
+    errors.clear();
 }
 
 TEST_F(CoinFlowsTest, ATakenRewardIsPendingOrPaidAcrossAKillNeverBoth) {

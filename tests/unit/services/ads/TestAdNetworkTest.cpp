@@ -201,7 +201,7 @@ TEST_F(TestAdNetworkTest, ShowingWhatIsNotLoadedFailsToDisplay) {
     };
     network->SetCallbacks(AdKind::Rewarded, c);
     network->ShowRewardedAd("nothing-loaded");
-    ASSERT_TRUE(Until([&] { return failures == 1; }, 10));
+    ASSERT_TRUE(Until([&] { return failures == 1; })); // the answer comes from the network's own thread
     EXPECT_FALSE(network->advertOnScreen());
 }
 

@@ -169,25 +169,30 @@ TEST_P(BrokenScreens, LeaveTheCurrentScreenAsItIs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenScreens,
-    testing::Values(
-        BadScreen{"no archive", S::GameplayTabletScreenState, [](DataOverlay&) {}, "gameplaytabletscreen"},
-        BadScreen{"no template in the archive", S::GameplayTabletScreenState,
-                  [](DataOverlay& d) { d.Write("bundles/gameplaytabletscreen/notes.txt", "other things"); },
-                  "assets/bundles/prefabs/screens/gameplaytabletscreen.prefab\" of the archive"},
-        BadScreen{"does not parse", S::GameplayTabletScreenState,
-                  [](DataOverlay& d) { Archive(d, "{ not json"); }, "not valid JSON"},
-        BadScreen{"lacks a view", S::GameplayTabletScreenState,
-                  [](DataOverlay& d) {
-                      Archive(d,
-                              TestSupport::ScreenTemplate("Broken", "[]", false, R"(, "needsLabel": true)"));
-                  },
-                  "needs 'label'"},
-        BadScreen{
-            "no controller", S::GameplayTabletScreenState,
-            [](DataOverlay& d) { Archive(d, R"({"name": "Plain", "components": [{"type": "Image"}]})"); },
-            "no screen controller"},
-        BadScreen{"no entry serves it", S::EmptyState, [](DataOverlay&) {},
-                  "no entry of the navigation settings"}),
+    testing::Values(BadScreen{"no archive", S::GameplayTabletScreenState,
+                              [](DataOverlay& d) { d.Remove("bundles/gameplaytabletscreen"); },
+                              "gameplaytabletscreen"},
+                    BadScreen{"no template in the archive", S::GameplayTabletScreenState,
+                              [](DataOverlay& d) {
+                                  d.Write("bundles/gameplaytabletscreen/notes.txt", "other things");
+                                  d.Remove("bundles/gameplaytabletscreen/assets");
+                              },
+                              "assets/bundles/prefabs/screens/gameplaytabletscreen.prefab\" of the archive"},
+                    BadScreen{"does not parse", S::GameplayTabletScreenState,
+                              [](DataOverlay& d) { Archive(d, "{ not json"); }, "not valid JSON"},
+                    BadScreen{"lacks a view", S::GameplayTabletScreenState,
+                              [](DataOverlay& d) {
+                                  Archive(d, TestSupport::ScreenTemplate("Broken", "[]", false,
+                                                                         R"(, "needsLabel": true)"));
+                              },
+                              "needs 'label'"},
+                    BadScreen{"no controller", S::GameplayTabletScreenState,
+                              [](DataOverlay& d) {
+                                  Archive(d, R"({"name": "Plain", "components": [{"type": "Image"}]})");
+                              },
+                              "no screen controller"},
+                    BadScreen{"no entry serves it", S::EmptyState, [](DataOverlay&) {},
+                              "no entry of the navigation settings"}),
     [](const testing::TestParamInfo<BadScreen>& info) {
         std::string n = info.param.name;
         std::replace(n.begin(), n.end(), ' ', '_');
