@@ -164,6 +164,31 @@ TEST_F(PacksJourney, PacksUnlockWithCoinsOrAdvertsAndThePlayButtonStartsTheNextL
     }
 }
 
+TEST_F(PacksJourney, APackPuzzleStartsFromItsCellAndLeavingItComesBackToThePack) {
+    TestSupport::DriverProcess game(user.Path(), Args());
+    Start(game);
+    Tap(game, Locator("//CatalogTab"));
+    Tap(game, CellAt(game, "Nature"));
+    Tap(game, CellAt(game, "Level 1"), 40);
+    ASSERT_TRUE(Active(game, "//StartPuzzlePopup")) << "the start popup for the puzzle tapped";
+    Tap(game, Locator("//StartPuzzlePopup/Panel/StartButton"), 30);
+    json playing = json::object();
+    for (int i = 0; i < 20 && !playing.value("started", false); ++i) {
+        game.Send(Req("step", {{"frames", 30}}));
+        const json answer = game.Send(Req("gameplay"));
+        if (answer.value("ok", false)) playing = answer["result"];
+    }
+    EXPECT_EQ(playing.value("level", ""), "pp1p1") << playing.dump();
+    EXPECT_EQ(game.Send(Req("prefs"))["result"]["ints"]["CurrentLevelsPack"], 1);
+
+    Tap(game, Locator("//GameplayScreenState/Buttons/BtnBackBg"));
+    for (int i = 0; i < 20 && game.Send(Req("ui_state"))["result"]["state"] != "LevelsPacksScreenState"; ++i)
+        game.Send(Req("step", {{"frames", 30}}));
+    game.Send(Req("step", {{"frames", 30}}));
+    EXPECT_EQ(Text(game, "//TopPanelPhone/PackName/Label"), "Nature") << "back on the pack being played";
+    EXPECT_FALSE(CellAt(game, "Level 1").is_null());
+}
+
 TEST_F(PacksJourney, AFlingThroughTheMainLineRecyclesCellsAndFetchesNoPictureTwice) {
     TestSupport::TempFolder::Write(user.File("prefs.json"), R"({"ints": {"CurrentMaxMainLevel": 60,
         "exit_from_main_screen": 1}, "floats": {}, "strings": {}})");
