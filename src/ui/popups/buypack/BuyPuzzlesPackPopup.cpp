@@ -8,6 +8,7 @@
 #include "services/analytics/AnalyticsEvent.h"
 #include "services/analytics/AnalyticsUtil.h"
 #include "ui/cells/PackTexts.h"
+#include "ui/popups/results/BonusPuzzlePopup.h"
 #include "ui/widgets/Localized.h"
 
 namespace Kestrim::Pazzim::UI::Popups {
@@ -70,23 +71,9 @@ void BuyPuzzlesPackPopup::InternalShow() {
 void BuyPuzzlesPackPopup::Appear() {
     auto* group = canvasGroup.get();
     const bool opaque = !group || group->alpha >= 1;
-    auto startLoad = [this] { Invoke("LoadPreview", LoadDelaySeconds, [this] { LoadPreview(); }); };
-    if (!group) {
-        startLoad();
-        return;
-    }
-    group->alpha = 0;
-    group->transform().localScale = {AppearFromScale, AppearFromScale, 1};
-    fade_.Kill();
-    scale_.Kill();
-    fade_ = Engine::UI::DOFade(group, 1, AppearFadeSeconds);
-    scale_ =
-        Engine::Tweens::DOScale(group->gameObject(), 1, AppearScaleSeconds).SetEase(Engine::Ease::OutQuint);
+    PlayAppearAnimation(group, group ? group->gameObject() : nullptr);
     // The picture is asked for once the popup is opaque (at once when it already was).
-    if (opaque)
-        startLoad();
-    else
-        fade_.OnComplete(startLoad);
+    Invoke("LoadPreview", (opaque ? 0 : AppearFadeSeconds) + LoadDelaySeconds, [this] { LoadPreview(); });
 }
 
 void BuyPuzzlesPackPopup::LoadPreview() {
@@ -98,8 +85,6 @@ void BuyPuzzlesPackPopup::LoadPreview() {
 
 void BuyPuzzlesPackPopup::InternalClose() {
     CancelInvoke("LoadPreview");
-    fade_.Kill();
-    scale_.Kill();
 }
 
 } // namespace Kestrim::Pazzim::UI::Popups

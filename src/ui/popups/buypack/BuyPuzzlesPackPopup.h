@@ -19,7 +19,7 @@ class BuyPuzzlesPackPopup : public BasePopup {
 public:
     static constexpr const char* ActionForAds = "buyPuzzlesPackForAds";
     static constexpr const char* ActionForCoins = "buyPuzzlesPackForCoins";
-    static constexpr float AppearFromScale = 0.8f, AppearFadeSeconds = 0.3f, AppearScaleSeconds = 0.45f;
+    static constexpr float AppearFadeSeconds = 0.3f; // the common appearing of PlayAppearAnimation
     static constexpr float LoadDelaySeconds = 0.001f, RetrySeconds = 1;
 
     Engine::Ref<Widgets::PuzzleItemPreviewSetter> previewImage;
@@ -38,7 +38,6 @@ public:
 private:
     void Appear();
     void LoadPreview();
-    Engine::TweenHandle fade_, scale_;
 };
 
 } // namespace Kestrim::Pazzim::UI::Popups

@@ -132,7 +132,6 @@ private:
     void StartCoinFlow();
     void OnPackAdvertReward(const PackPtr& pack, bool unlocked);
     void Unlocked(const PackPtr& pack, const std::string& type);
-    static void EnableMainCanvas(bool enabled);
     static PuzzlePtr MainPuzzleAt(int index); // a random one past the end
     PackPtr MainPack() const;
     std::vector<PackPtr> CatalogPacks() const;
