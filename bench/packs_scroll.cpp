@@ -3,9 +3,9 @@
 // tab, each from top to bottom and back. Measures each frame's main-thread CPU time and wall time
 // (1/60 s frames run back to back with a 0.5 ms pause for the network thread): argument 1 drawn by
 // the headless back end at the game's own headless window size (540 x 960), argument 0 with no
-// back end (the game's own work per frame). Counts the picture requests that reached the server
-// against the distinct pictures the cells and the event banner asked for. The figures are counters
-// of one session: p50, p99 and max in milliseconds.
+// back end (the game's own work per frame). Counts, in the drawn run, the picture requests that
+// reached the server against the distinct pictures the cells and the event banner asked for. The figures are
+// counters of one session: p50, p99 and max in milliseconds.
 #include "ContentServer.h"
 #include "app/RegisterGame.h"
 #include "common/Constants.h"
@@ -167,8 +167,10 @@ void BM_PacksScrollWithPicturesArriving(benchmark::State& state) {
     state.counters["cpu_p99_ms"] = Percentile(session.cpu, 0.99);
     state.counters["cpu_max_ms"] = Percentile(session.cpu, 1.0);
     state.counters["wall_p99_ms"] = Percentile(session.wall, 0.99);
-    state.counters["requests"] = server.TotalRequests();
-    state.counters["distinct_pictures"] = static_cast<double>(session.asked.size());
+    if (state.range(0)) { // without a back end the frames outrun the transfers: counts would mean little
+        state.counters["requests"] = server.TotalRequests();
+        state.counters["distinct_pictures"] = static_cast<double>(session.asked.size());
+    }
     Engine::ProcessState::ResetAll();
     server.Stop();
     std::error_code ec;
