@@ -4,8 +4,9 @@
 // (1/60 s frames run back to back with a 0.5 ms pause for the network thread): argument 1 drawn by
 // the headless back end at the game's own headless window size (540 x 960), argument 0 with no
 // back end (the game's own work per frame). Counts, in the drawn run, the picture requests that
-// reached the server against the distinct pictures the cells and the event banner asked for. The figures are
-// counters of one session: p50, p99 and max in milliseconds.
+// reached the server against the distinct pictures the cells and the event banner asked for. The
+// figures are counters of one session: p50, p99 and max in milliseconds of the scrolling frames,
+// and apart the most a frame right after a pack or tab was opened took (its grid filled anew).
 #include "ContentServer.h"
 #include "app/RegisterGame.h"
 #include "common/Constants.h"
@@ -53,7 +54,9 @@ double ThreadCpuMs() {
 }
 
 struct Session {
-    std::vector<double> cpu, wall;
+    std::vector<double> cpu, wall; // frames of scrolling
+    std::vector<double> switches;  // CPU of the first frame after a tab or pack was opened
+    bool switched = false;
     std::set<std::string> asked;
 
     PuzzlesPacksScreen* Screen() const {
@@ -64,9 +67,15 @@ struct Session {
         const double cpu0 = ThreadCpuMs();
         const auto wall0 = std::chrono::steady_clock::now();
         Engine::Loop::Step();
-        cpu.push_back(ThreadCpuMs() - cpu0);
-        wall.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count());
+        const double spent = ThreadCpuMs() - cpu0;
+        if (switched) {
+            switches.push_back(spent);
+            switched = false;
+        } else {
+            cpu.push_back(spent);
+            wall.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count());
+        }
         if (PuzzlesPacksScreen* screen = Screen()) {
             if (auto* banner = screen->eventBanner.get(); banner && banner->preview)
                 if (!banner->preview->LastUrl().empty()) asked.insert(banner->preview->LastUrl());
@@ -154,9 +163,11 @@ void BM_PacksScrollWithPicturesArriving(benchmark::State& state) {
         for (const auto& pack : catalog->PuzzlesPacks()) {
             if (pack->ID() <= 0) continue;
             screen->OpenPack(pack);
+            session.switched = true;
             session.ScrollThrough();
         }
         screen->OnCatalogPuzzlesClick();
+        session.switched = true;
         session.ScrollThrough();
     }
     // Every picture asked for has arrived (or failed) before the requests are counted.
@@ -167,6 +178,7 @@ void BM_PacksScrollWithPicturesArriving(benchmark::State& state) {
     state.counters["cpu_p99_ms"] = Percentile(session.cpu, 0.99);
     state.counters["cpu_max_ms"] = Percentile(session.cpu, 1.0);
     state.counters["wall_p99_ms"] = Percentile(session.wall, 0.99);
+    state.counters["switch_max_ms"] = Percentile(session.switches, 1.0);
     if (state.range(0)) { // without a back end the frames outrun the transfers: counts would mean little
         state.counters["requests"] = server.TotalRequests();
         state.counters["distinct_pictures"] = static_cast<double>(session.asked.size());
