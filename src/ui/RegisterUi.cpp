@@ -12,6 +12,7 @@
 #include "ui/popups/PopupBackground.h"
 #include "ui/popups/PopupsManager.h"
 #include "ui/popups/achievements/RegisterAchievementsPopup.h"
+#include "ui/popups/buypack/BuyPuzzlesPackPopup.h"
 #include "ui/popups/cheats/RegisterCheatsPopup.h"
 #include "ui/popups/events/RegisterEventPopups.h"
 #include "ui/popups/levelfailed/LevelFailedPopup.h"
@@ -31,7 +32,6 @@
 #include "ui/screens/loading/LoadingScreen.h"
 #include "ui/screens/packs/PacksTourStops.h"
 #include "ui/screens/packs/PuzzlesPacksScreen.h"
-#include "ui/screens/packs/PuzzlesPacksScreenFlags.h"
 #include "ui/tour/TourScreen.h"
 #include "ui/tour/UiTourStops.h"
 #include "ui/widgets/ButtonFeel.h"
@@ -66,6 +66,7 @@ void RegisterUi() {
     Add<UI::Widgets::PuzzleItemPreviewSetter>("PuzzleItemPreviewSetter");
     Add<UI::ListItems::PuzzleListItem>("PuzzleListItem");
     Add<UI::Screens::PuzzlesPacksScreen>("PuzzlesPacksScreen");
+    Add<UI::Popups::BuyPuzzlesPackPopup>("BuyPuzzlesPackPopup");
     Add<UI::Screens::EventBannerListItem>("EventBannerListItem");
     Add<UI::Screens::TournamentsBannerListItem>("TournamentsBannerListItem");
     Add<UI::Widgets::FlyingCurrency>("FlyingCurrency");

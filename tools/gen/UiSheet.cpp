@@ -309,6 +309,16 @@ UiSprite CellFrame() {
     return sp.s;
 }
 
+// One corner of cell_frame (the lower left), for views that round a picture's corners with four
+// small images instead of a ring whose long sides are clear.
+UiSprite CellCorner() {
+    constexpr int size = 240, radius = 96, corner = radius + 16;
+    Sprite sp("cell_corner", corner, corner);
+    const Sdf inside = RoundBox({size / 2.0, size / 2.0}, {size / 2.0, size / 2.0}, radius);
+    sp.Fill([inside](Vec2 p) { return -inside(p); }, Solid(kWhite));
+    return sp.s;
+}
+
 UiSprite Glow() {
     Sprite sp("glow", 128, 128);
     sp.Fill(Disc({64, 64}, 64), Radial({64, 64}, 64, WithAlpha(kWhite, 0.9f), WithAlpha(kWhite, 0)));
@@ -442,6 +452,7 @@ std::vector<UiSprite> DrawUiSprites() {
     for (bool up : {true, false})
         sprites.push_back(ArrowSprite(up));
     sprites.push_back(CellFrame());
+    sprites.push_back(CellCorner());
     return sprites;
 }
 

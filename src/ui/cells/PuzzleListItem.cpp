@@ -2,21 +2,23 @@
 
 #include "common/Constants.h"
 #include "common/MainFlags.h"
-#include "common/utils/CommonUtils.h"
 #include "content/UrlGenerator.h"
 #include "content/catalog/PuzzlesManager.h"
 #include "content/images/ImageLoader.h"
-#include "content/records/InvariantCase.h"
+#include "engine/backend/Backend.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/device/Device.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Template.h"
-#include "player/economy/GamePriceListSettings.h"
 #include "services/analytics/AnalyticsEvent.h"
 #include "services/analytics/AnalyticsUtil.h"
+#include "ui/cells/PackTexts.h"
 #include "ui/popups/PopupsManager.h"
+#include "ui/screens/packs/PacksAnalytics.h"
 #include "ui/screens/packs/PuzzlesPacksScreenFlags.h"
 #include "ui/widgets/Localized.h"
+#include "ui/widgets/Views.h"
 
 #include <algorithm>
 
@@ -26,14 +28,11 @@ using Tamrook::Analytics::AnalyticsEvent;
 using Tamrook::Analytics::AnalyticsUtil;
 using Tamrook::Analytics::Parameters;
 
-void Show(const Engine::Ref<Engine::GameObject>& object, bool shown) {
-    if (auto* o = object.get()) o->SetActive(shown);
-}
-template <class C> void Show(const Engine::Ref<C>& component, bool shown) {
-    if (auto* c = component.get()) c->gameObject()->SetActive(shown);
-}
-void Write(const Engine::Ref<Engine::UI::Text>& label, const std::string& text) {
-    if (auto* l = label.get()) l->SetText(text);
+// The height of the screen that pointer positions are measured on, in pixels.
+int ScreenHeight() {
+    if (const Engine::Backend* backend = Engine::Loop::backend())
+        return static_cast<int>(backend->ScreenSize().y);
+    return Engine::Device::screenHeight();
 }
 
 std::string TabName() {
@@ -46,13 +45,6 @@ std::string TabName() {
         break;
     }
     return "main";
-}
-
-// "3/5" for an advert pack, "0" for a coin pack, as the pack analytics send it.
-std::string AdsProgress(const Models::PuzzlesPackItemModel& pack) {
-    if (!pack.ForAds) return "0";
-    return std::to_string(pack.AdsCounter()) + "/" +
-           std::to_string(Models::GamePriceListSettings::PackAdsNeeded(pack));
 }
 } // namespace
 
@@ -93,9 +85,9 @@ void PuzzleListItem::Deserialize(Engine::TemplateReader& r) {
 
 void PuzzleListItem::ScrollCellIndex(const std::shared_ptr<Core::Models::BaseItemModel>& model) {
     transform().localScale = {1, 1, 1};
-    PossibleClickShiftThreshould = Engine::Device::screenHeight() / ScreenHeightsPerClickShift;
+    PossibleClickShiftThreshould = ScreenHeight() / ScreenHeightsPerClickShift;
     scrollRect = GetComponentInParent<Engine::UI::ScrollRect>();
-    Show(debugCanvas, Constants::DEBUG_BUILD);
+    Widgets::SetShown(debugCanvas, Constants::DEBUG_BUILD);
     PuzzleModel = std::dynamic_pointer_cast<Models::PuzzleItemModel>(model);
     PuzzlesPackModel = PuzzleModel ? nullptr : std::dynamic_pointer_cast<Models::PuzzlesPackItemModel>(model);
     frameNumber = Order;
@@ -108,10 +100,10 @@ void PuzzleListItem::ScrollCellIndex(const std::shared_ptr<Core::Models::BaseIte
 Engine::Routine PuzzleListItem::UpdaveView(float delay) {
     if (delay > 0) co_await Engine::Seconds(delay);
     for (const auto* part : {&adsPrice, &price, &packName})
-        Show(*part, false);
+        Widgets::SetShown(*part, false);
     for (const auto* part : {&adsBg, &adsIcon, &darkness, &lockBg, &lockIcon, &coinIcon, &star1On, &star2On,
                              &star3On, &star1Bg, &star2Bg, &star3Bg})
-        Show(*part, false);
+        Widgets::SetShown(*part, false);
     if (Constants::DEBUG_BUILD) SetDebugId(PuzzlesPackModel != nullptr);
 
     const float multiplier = MainFlags::IsIPad ? 3.f : 2.f;
@@ -119,8 +111,8 @@ Engine::Routine PuzzleListItem::UpdaveView(float delay) {
     for (Engine::UI::Image* image : {mask.get(), shadow.get(), loaderBg})
         if (image) image->pixelsPerUnitMultiplier = multiplier;
     if (loaderBg && puzzleLoaderBg) loaderBg->sprite = puzzleLoaderBg;
-    Show(packName, true);
-    Show(shadow, true);
+    Widgets::SetShown(packName, true);
+    Widgets::SetShown(shadow, true);
     LayOut();
 
     if (PuzzleModel) ShowPuzzle(*PuzzleModel);
@@ -130,7 +122,8 @@ Engine::Routine PuzzleListItem::UpdaveView(float delay) {
 
 void PuzzleListItem::LayOut() {
     // The picture keeps its shape (3:4 for a puzzle, square for a pack's preview); the footer takes
-    // what is left below it.
+    // what is left below it, up to the picture's edge: its face fills the card's middle there (the
+    // card draws only its rim, the picture hides the rest).
     auto* area = maskRT.get();
     auto* below = footer.get();
     if (!area || !below) return;
@@ -140,8 +133,7 @@ void PuzzleListItem::LayOut() {
     const float width = cell.width + picture.sizeDelta.x;
     picture.sizeDelta.y = width * (PuzzlesPackModel ? 1.f : 4.f / 3.f);
     const float margin = -picture.anchoredPosition.y;
-    rest.sizeDelta.y =
-        std::max(0.f, cell.height - margin - picture.sizeDelta.y - 2 * rest.anchoredPosition.y);
+    rest.sizeDelta.y = std::max(0.f, cell.height - margin - picture.sizeDelta.y - rest.anchoredPosition.y);
 }
 
 std::string PuzzleListItem::PictureUrl() const {
@@ -152,34 +144,32 @@ std::string PuzzleListItem::PictureUrl() const {
 
 void PuzzleListItem::ShowPuzzle(const Models::PuzzleItemModel& puzzle) {
     const int index = IndexInPack(puzzle);
-    Write(packName, Widgets::Localized("key_level") + " " + std::to_string((index < 0 ? idx : index) + 1));
-    if (puzzle.IsMainPuzzle) Show(darkness, IsDarkened());
+    Widgets::Write(packName,
+                   Widgets::Localized("key_level") + " " + std::to_string((index < 0 ? idx : index) + 1));
+    if (puzzle.IsMainPuzzle) Widgets::SetShown(darkness, IsDarkened());
     const int stars = StarsOf(puzzle);
     if (stars <= 0) return;
     for (const auto* bg : {&star1Bg, &star2Bg, &star3Bg})
-        Show(*bg, true);
-    Show(star1On, true);
-    Show(star2On, stars > 1);
-    Show(star3On, stars > 2);
+        Widgets::SetShown(*bg, true);
+    Widgets::SetShown(star1On, true);
+    Widgets::SetShown(star2On, stars > 1);
+    Widgets::SetShown(star3On, stars > 2);
 }
 
 void PuzzleListItem::ShowPackPrice(const Models::PuzzlesPackItemModel& pack) {
     if (!pack.ForAds || pack.IsPurchased()) {
         const bool locked = !pack.IsPurchased();
         for (const auto* part : {&lockIcon, &lockBg, &coinIcon})
-            Show(*part, locked);
-        Show(price, locked);
-        Write(price,
-              Utils::CommonUtils::GetStringNumberFormat(Models::GamePriceListSettings::PackCoinPrice(pack)));
+            Widgets::SetShown(*part, locked);
+        Widgets::SetShown(price, locked);
+        Widgets::Write(price, PackTexts::CoinPrice(pack));
     } else {
         for (const auto* part : {&adsBg, &adsIcon})
-            Show(*part, true);
-        Show(adsPrice, true);
-        Write(adsPrice, AdsProgress(pack));
+            Widgets::SetShown(*part, true);
+        Widgets::SetShown(adsPrice, true);
+        Widgets::Write(adsPrice, PackTexts::AdsProgress(pack));
     }
-    const std::string key = "key_puzzles_category_" + Models::ToLowerInvariant(pack.name);
-    const std::string name = Widgets::Localized(key);
-    Write(packName, name.empty() ? pack.name : name);
+    Widgets::Write(packName, PackTexts::Title(pack));
 }
 
 Engine::Routine PuzzleListItem::UpdateOrders(std::string url) {
@@ -218,12 +208,7 @@ void PuzzleListItem::OnSet(bool, int) {
         parameters[AnalyticsEvent::ParameterTabId] = TabName();
         AnalyticsUtil::SendEvent(AnalyticsEvent::EventShowLevel, parameters);
     } else if (PuzzlesPackModel) {
-        parameters[AnalyticsEvent::ParameterPackId] = PuzzlesPackModel->ID();
-        parameters[AnalyticsEvent::ParameterAction] = "show";
-        parameters[AnalyticsEvent::ParameterAds] = AdsProgress(*PuzzlesPackModel);
-        parameters[AnalyticsEvent::ParameterOpenType] = PuzzlesPackModel->ForAds ? "ads" : "soft";
-        parameters[AnalyticsEvent::ParameterTabId] = TabName();
-        AnalyticsUtil::SendEvent(AnalyticsEvent::EventAMPackAction, parameters);
+        Screens::PacksAnalytics::PackAction(*PuzzlesPackModel, "show", TabName());
     }
 }
 
@@ -259,7 +244,7 @@ void PuzzleListItem::SetDebugId(bool isCategory) {
         if (PuzzleModel->IsForLives) text += " lives";
         if (PuzzleModel->IsBonusPuzzle) text += " bonus";
     }
-    Write(debugId, text);
+    Widgets::Write(debugId, text);
 }
 
 int PuzzleListItem::StarsOf(const Models::PuzzleItemModel& puzzle) {

@@ -64,13 +64,11 @@ public:
     void ShowBadConnectionPopup();
     void SetDebugId(bool isCategory);
     void OnSet(bool cached, int time);
-    void Reload() {}
 
     // The stars a puzzle has earned: 1 + the hardest difficulty completed, 0 when none is.
     static int StarsOf(const Models::PuzzleItemModel& puzzle);
     static int IndexInPack(const Models::PuzzleItemModel& puzzle); // 0-based; -1 when not found
     bool IsDarkened() const;
-    int FramesToWait() const { return frameNumber; }
 
     void OnPointerDown(Engine::UI::PointerEventData& e) override;
     void OnPointerUp(Engine::UI::PointerEventData& e) override;

@@ -1,9 +1,9 @@
 #include "ui/screens/packs/PacksAnalytics.h"
 
 #include "content/catalog/PuzzlesManager.h"
-#include "player/economy/GamePriceListSettings.h"
 #include "services/analytics/AnalyticsEvent.h"
 #include "services/analytics/AnalyticsUtil.h"
+#include "ui/cells/PackTexts.h"
 
 namespace Kestrim::Pazzim::UI::Screens::PacksAnalytics {
 namespace {
@@ -25,16 +25,15 @@ void ShowInterface(const std::string& interfaceId, const Models::PuzzlesPackItem
     AnalyticsUtil::SendEvent(AnalyticsEvent::EventShowInterface, parameters);
 }
 
-void PackAction(const Models::PuzzlesPackItemModel& pack, const std::string& action) {
-    const std::string ads = pack.ForAds
-                                ? std::to_string(pack.AdsCounter()) + "/" +
-                                      std::to_string(Models::GamePriceListSettings::PackAdsNeeded(pack))
-                                : "0";
-    AnalyticsUtil::SendEvent(AnalyticsEvent::EventAMPackAction,
-                             Parameters{{AnalyticsEvent::ParameterPackId, pack.ID()},
-                                        {AnalyticsEvent::ParameterAction, action},
-                                        {AnalyticsEvent::ParameterAds, ads},
-                                        {AnalyticsEvent::ParameterOpenType, pack.ForAds ? "ads" : "soft"}});
+void PackAction(const Models::PuzzlesPackItemModel& pack, const std::string& action,
+                const std::string& tabId) {
+    Parameters parameters{
+        {AnalyticsEvent::ParameterPackId, pack.ID()},
+        {AnalyticsEvent::ParameterAction, action},
+        {AnalyticsEvent::ParameterAds, pack.ForAds ? ListItems::PackTexts::AdsProgress(pack) : "0"},
+        {AnalyticsEvent::ParameterOpenType, pack.ForAds ? "ads" : "soft"}};
+    if (!tabId.empty()) parameters[AnalyticsEvent::ParameterTabId] = tabId;
+    AnalyticsUtil::SendEvent(AnalyticsEvent::EventAMPackAction, parameters);
 }
 
 void PuzzleClicked(const Models::PuzzleItemModel& puzzle, bool inPack, int indexInPack) {

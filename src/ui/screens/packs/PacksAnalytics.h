@@ -11,8 +11,10 @@ namespace Kestrim::Pazzim::UI::Screens::PacksAnalytics {
 void OpenTab(const std::string& tabId);
 // "show_interface": "main", "packs", or "pack" with the pack's id.
 void ShowInterface(const std::string& interfaceId, const Models::PuzzlesPackItemModel* pack = nullptr);
-// "pack_action" with the pack, the adverts watched ("3/5", or "0" for a coin pack) and how it opens.
-void PackAction(const Models::PuzzlesPackItemModel& pack, const std::string& action);
+// "pack_action" with the pack, the adverts watched ("3/5", or "0" for a coin pack), how it opens,
+// and the tab it shows in when given.
+void PackAction(const Models::PuzzlesPackItemModel& pack, const std::string& action,
+                const std::string& tabId = "");
 // "level_click", then "click_level", for a puzzle cell tapped in the main tab or a pack.
 void PuzzleClicked(const Models::PuzzleItemModel& puzzle, bool inPack, int indexInPack);
 void PackRewarded(const Models::PuzzlesPackItemModel& pack);

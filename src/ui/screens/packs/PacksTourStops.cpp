@@ -138,11 +138,13 @@ bool Settled() {
 }
 
 void AddStop(const std::string& name, int order, std::function<void(PuzzlesPacksScreen&)> what,
-             std::function<void()> before = {}, std::function<void()> after = {}) {
+             std::function<void()> before = {}, std::function<void()> after = {},
+             std::function<bool(const Stage&)> applies = {}) {
     // Shown by show when the screen is up already, else by ready once it has come.
     auto applied = std::make_shared<bool>(false);
     Tour::Add({.name = name,
                .order = order,
+               .applies = std::move(applies),
                .show =
                    [what, before, applied](const Stage& stage) {
                        if (before) before();
@@ -191,7 +193,12 @@ void RegisterPacksTourStops() {
     }
     const int order = Order::Screens + 1;
     AddStop("packs_catalog_carousel", order, [](PuzzlesPacksScreen& s) { s.OnCatalogPuzzlesClick(); });
-    AddStop("packs_pack_unlocked", order, [](PuzzlesPacksScreen& s) { OpenPackById(s, 1); });
+    // An unlocked pack: the real pack view under the name of the top bar's own stop for a pack open.
+    for (const bool tablet : {false, true})
+        AddStop(
+            std::string("topbar_pack_open_") + ToString(PacksState(tablet)), order,
+            [](PuzzlesPacksScreen& s) { OpenPackById(s, 1); }, {}, {},
+            [tablet](const Stage& stage) { return stage.tablet == tablet; });
     AddStop("packs_pack_locked_coins", order, [](PuzzlesPacksScreen& s) { OpenPackById(s, 2); });
     AddStop(
         "packs_pack_locked_adverts", order, [](PuzzlesPacksScreen& s) { OpenPackById(s, 3); },

@@ -3,21 +3,21 @@
 #include "common/Constants.h"
 #include "common/MainFlags.h"
 #include "common/sound/SoundManager.h"
-#include "common/utils/CommonUtils.h"
 #include "content/records/InvariantCase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
-#include "player/economy/GamePriceListSettings.h"
 #include "player/notifications/InGameNotificationsManager.h"
 #include "player/tournaments/TournamentsManager.h"
+#include "ui/cells/PackTexts.h"
 #include "ui/navigation/ScreenNavigationManager.h"
 #include "ui/navigation/UIManager.h"
 #include "ui/popups/PopupsManager.h"
 #include "ui/screens/packs/PacksAnalytics.h"
 #include "ui/widgets/Localized.h"
+#include "ui/widgets/Views.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,19 +30,6 @@ using ListItems::PuzzleListItem;
 using Tamrook::Tournaments::TournamentsManager;
 using Tamrook::Tournaments::TournamentsState;
 
-void Show(const Engine::Ref<Engine::GameObject>& object, bool shown) {
-    if (auto* o = object.get()) o->SetActive(shown);
-}
-template <class C> void Show(const Engine::Ref<C>& component, bool shown) {
-    if (auto* c = component.get()) c->gameObject()->SetActive(shown);
-}
-template <class C> bool Shown(const Engine::Ref<C>& component) {
-    auto* c = component.get();
-    return c && c->gameObject()->activeSelf();
-}
-void Write(const Engine::Ref<Engine::UI::Text>& label, const std::string& text) {
-    if (auto* l = label.get()) l->SetText(text);
-}
 void PlayClick() {
     if (auto* sound = Sound::Managers::SoundManager::instance()) sound->PlaySFX("click");
 }
@@ -180,7 +167,7 @@ Engine::Routine PuzzlesPacksScreen::ShowRoutine() {
     Engine::PlayerPrefs::SetInt(Constants::ExitFromMainScreen, 1);
     Engine::PlayerPrefs::Save();
     if (auto* ui = UIManager::instance()) ui->CloseSplash();
-    if (auto* panel = topUiPanel.get()) Show(panel->fade, true);
+    if (auto* panel = topUiPanel.get()) Widgets::SetShown(panel->fade, true);
     SetupListSettings();
     co_await Engine::NextFrame{};
     const PackPtr current = [] {
@@ -336,7 +323,7 @@ void PuzzlesPacksScreen::Refill(float position) {
     auto* list = selectorScrollView.get();
     if (!list) return;
     list->totalCount = CellCount();
-    Show(noPuzzles, list->totalCount == 0);
+    Widgets::SetShown(noPuzzles, list->totalCount == 0);
     PuzzleListItem::Order = 0;
     const bool stagger = currentScreenState == ScreenState::MAIN && position > 0;
     list->RefillCells(0);
@@ -347,6 +334,7 @@ void PuzzlesPacksScreen::Refill(float position) {
 }
 
 void PuzzlesPacksScreen::OnScrollChanged(float, float y) {
+    if (!listFilled) return; // the list's first layout is not the player's scrolling
     const float position = 1 - y;
     switch (currentScreenState) {
     case ScreenState::MAIN:
@@ -408,9 +396,8 @@ void PuzzlesPacksScreen::OnCatalogPuzzlesClick() {
 
 void PuzzlesPacksScreen::OpenPack(const PackPtr& pack) {
     if (!pack) return;
-    const std::string name =
-        Widgets::Localized("key_puzzles_category_" + Models::ToLowerInvariant(pack->name));
-    if (auto* panel = topUiPanel.get()) Write(panel->levelsPackNameLabel, name.empty() ? pack->name : name);
+    if (auto* panel = topUiPanel.get())
+        Widgets::Write(panel->levelsPackNameLabel, ListItems::PackTexts::Title(*pack));
     if (pack->ID() != lastShowedPack) lastPackNormalizedPosition = 0; // another pack starts at its top
     selectedPack = pack;
     currentScreenState = ScreenState::PACK;
@@ -448,20 +435,11 @@ void PuzzlesPacksScreen::OpenShop() {
 // ---- Views ----
 
 void PuzzlesPacksScreen::ShowBackButton(bool shown) {
-    if (auto* panel = topUiPanel.get()) Show(panel->backButton, shown);
+    if (auto* panel = topUiPanel.get()) Widgets::SetShown(panel->backButton, shown);
 }
 
 void PuzzlesPacksScreen::ShowPackTitle(bool shown) {
-    if (auto* panel = topUiPanel.get()) Show(panel->levelsPackNameContainer, shown);
-}
-
-int PuzzlesPacksScreen::CoinPrice(const Models::PuzzlesPackItemModel& pack) {
-    return Models::GamePriceListSettings::PackCoinPrice(pack);
-}
-
-std::string PuzzlesPacksScreen::AdsLabel(const Models::PuzzlesPackItemModel& pack) {
-    return "Watch " + std::to_string(pack.AdsCounter()) + "/" +
-           std::to_string(Models::GamePriceListSettings::PackAdsNeeded(pack));
+    if (auto* panel = topUiPanel.get()) Widgets::SetShown(panel->levelsPackNameContainer, shown);
 }
 
 void PuzzlesPacksScreen::UpdateViews() {
@@ -475,11 +453,12 @@ void PuzzlesPacksScreen::UpdateViews() {
     const bool main = currentScreenState == ScreenState::MAIN;
     const PackPtr mainPack = MainPack();
     const int maxLevel = PuzzlesManager::CurrentMaxMainLevel();
-    Show(playPuzzleButton, main && mainPack && maxLevel < static_cast<int>(mainPack->puzzles.size()));
-    Write(playPuzzleLevel,
-          Models::ToUpperInvariant(Widgets::Localized("key_level")) + " " + std::to_string(maxLevel + 1));
+    Widgets::SetShown(playPuzzleButton,
+                      main && mainPack && maxLevel < static_cast<int>(mainPack->puzzles.size()));
+    Widgets::Write(playPuzzleLevel, Models::ToUpperInvariant(Widgets::Localized("key_level")) + " " +
+                                        std::to_string(maxLevel + 1));
     if (auto* panel = topUiPanel.get())
-        Show(panel->levelsPackNameContainer, currentScreenState == ScreenState::PACK);
+        Widgets::SetShown(panel->levelsPackNameContainer, currentScreenState == ScreenState::PACK);
 
     if (auto* icon = mainIcon.get()) icon->sprite = main ? mainIconSelected : mainIconNormal;
     if (auto* icon = catalogIcon.get()) icon->sprite = main ? catalogIconNormal : catalogIconSelected;
@@ -492,11 +471,11 @@ void PuzzlesPacksScreen::UpdateViews() {
     UpdateTournaments();
 
     const bool locked = selectedPack && !selectedPack->IsPurchased();
-    Show(buyPackButton, locked && !selectedPack->ForAds);
-    Show(buyPackForAdsButton, locked && selectedPack->ForAds);
+    Widgets::SetShown(buyPackButton, locked && !selectedPack->ForAds);
+    Widgets::SetShown(buyPackForAdsButton, locked && selectedPack->ForAds);
     if (selectedPack) {
-        Write(puzzlePackPrice, Utils::CommonUtils::GetStringNumberFormat(CoinPrice(*selectedPack)));
-        Write(puzzlePackAdsPrice, AdsLabel(*selectedPack));
+        Widgets::Write(puzzlePackPrice, ListItems::PackTexts::CoinPrice(*selectedPack));
+        Widgets::Write(puzzlePackAdsPrice, ListItems::PackTexts::AdsLabel(*selectedPack));
     }
     // Room under the last row for the play or buy button over the list.
     auto* list = selectorScrollView.get();
@@ -505,7 +484,7 @@ void PuzzlesPacksScreen::UpdateViews() {
 }
 
 void PuzzlesPacksScreen::ShowCarousel(bool shown) {
-    Show(carousel, shown);
+    Widgets::SetShown(carousel, shown);
     if (shown) return;
     if (auto* banner = eventBanner.get()) banner->gameObject()->SetActive(false);
     if (auto* banner = tournamentsBanner.get()) {
@@ -530,10 +509,10 @@ void PuzzlesPacksScreen::UpdateEvent() {
 
 void PuzzlesPacksScreen::UpdateTournaments() {
     auto* panel = topUiPanel.get();
-    if (panel) Show(panel->tournamentsButton, false);
+    if (panel) Widgets::SetShown(panel->tournamentsButton, false);
     auto* tournaments = TournamentsManager::instance();
     if (!tournaments || tournaments->GetCurrentState() != TournamentsState::RUNNING) return;
-    if (panel) Show(panel->tournamentsButton, true);
+    if (panel) Widgets::SetShown(panel->tournamentsButton, true);
     const Engine::Ref<PuzzlesPacksScreen> self(this);
     tournaments->GetTournament([self](bool success, const nlohmann::ordered_json&) {
         auto* manager = TournamentsManager::instance();
@@ -564,17 +543,17 @@ void PuzzlesPacksScreen::OpenTournamentFinish() {
                 plate->sortingLayerName = "Default";
                 plate->overrideSorting = false;
             }
-            Show(panel->plusButton, true);
-            Show(panel->empty, false);
+            Widgets::SetShown(panel->plusButton, true);
+            Widgets::SetShown(panel->empty, false);
         });
         popup->Show();
     });
 }
 
 void PuzzlesPacksScreen::UpdateIndicators() {
-    const int pages = Shown(eventBanner) + Shown(tournamentsBanner);
+    const int pages = Widgets::IsShown(eventBanner) + Widgets::IsShown(tournamentsBanner);
     for (size_t i = 0; i < indicators.size(); ++i)
-        Show(indicators[i], static_cast<int>(i) < pages && pages > 1);
+        Widgets::SetShown(indicators[i], static_cast<int>(i) < pages && pages > 1);
     const auto* snap = carouselScrollSnap.get();
     OnScrollEventChanged(snap ? snap->horizontalNormalizedPosition() : 0, 0);
 }
@@ -582,7 +561,7 @@ void PuzzlesPacksScreen::UpdateIndicators() {
 void PuzzlesPacksScreen::OnScrollEventChanged(float x, float) {
     int visible = 0;
     for (const ImageRef& dot : indicators)
-        visible += Shown(dot);
+        visible += Widgets::IsShown(dot);
     if (visible == 0) return;
     int lit = 0;
     if (visible >= 3)

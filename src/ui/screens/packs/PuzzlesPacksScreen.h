@@ -4,7 +4,7 @@
 // lists the packs under a carousel of the running event and tournament; a pack's view lists its
 // puzzles and offers to unlock a locked pack with coins or by watching adverts (the screen runs the
 // purchase; a coin purchase that falls short opens the shop). Tapping a puzzle opens the start
-// popup. Template values: every view field below by its name (docs/ui-kit.md, the packs screen).
+// popup. Template values: every view field below by its name (docs/ui-kit.md, "The packs screen").
 #include "content/catalog/PuzzlesManager.h"
 #include "engine/texture/Sprite.h"
 #include "engine/ui/Image.h"
@@ -97,9 +97,7 @@ public:
 
     // The popups the top bar's back button closes (the tablet shop is not one of them).
     static bool BackClosesPopup(PopupTypes type);
-    static int CoinPrice(const Models::PuzzlesPackItemModel& pack);
-    static std::string AdsLabel(const Models::PuzzlesPackItemModel& pack); // "Watch 1/3"
-    static float ScrollPosition(ScreenState state);                        // 0 top, 1 bottom
+    static float ScrollPosition(ScreenState state); // 0 top, 1 bottom
 
     void Deserialize(Engine::TemplateReader& reader) override;
 
@@ -134,7 +132,6 @@ private:
     void StartCoinFlow();
     void OnPackAdvertReward(const PackPtr& pack, bool unlocked);
     void Unlocked(const PackPtr& pack, const std::string& type);
-    static void EnableMainCanvas(bool enabled);
     static PuzzlePtr MainPuzzleAt(int index); // a random one past the end
     PackPtr MainPack() const;
     std::vector<PackPtr> CatalogPacks() const;

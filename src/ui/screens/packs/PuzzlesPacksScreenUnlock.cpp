@@ -5,8 +5,8 @@
 #include "engine/core/Log.h"
 #include "player/economy/GameShopManager.h"
 #include "services/ads/AdManager.h"
-#include "ui/navigation/UIManager.h"
 #include "ui/popups/PopupsManager.h"
+#include "ui/popups/results/BonusPuzzlePopup.h"
 #include "ui/screens/packs/PacksAnalytics.h"
 #include "ui/screens/packs/PuzzlesPacksScreen.h"
 
@@ -19,10 +19,6 @@ void CloseUnlockPopup() {
     if (auto* popups = PopupsManager::instance()) popups->RemovePopup(PopupTypes::BuyPuzzlesPackPopup);
 }
 } // namespace
-
-void PuzzlesPacksScreen::EnableMainCanvas(bool enabled) {
-    if (auto* ui = UIManager::instance(); ui && ui->mainCanvas) ui->mainCanvas->SetEnabled(enabled);
-}
 
 void PuzzlesPacksScreen::OpenBuyPackPopup() {
     auto* popups = PopupsManager::instance();
@@ -80,16 +76,16 @@ void PuzzlesPacksScreen::StartAdvertFlow() {
     const PackPtr pack = selectedPack;
     if (!ads || !pack) return;
     const Engine::Ref<PuzzlesPacksScreen> self(this);
-    ads->ShowRewardedFor(AdvertPlace, [] { EnableMainCanvas(false); });
+    ads->ShowRewardedFor(AdvertPlace, [] { Popups::SetMainCanvasEnabled(false); });
     AdManager::Reward.Add([self, pack] {
-        EnableMainCanvas(true);
+        Popups::SetMainCanvasEnabled(true);
         PacksAnalytics::PackRewarded(*pack);
         // The advert counts for the pack even if the screen went away meanwhile.
         auto* shop = GameShopManager::instance();
         const bool unlocked = shop && shop->AddPackAdvert(*pack);
         if (auto* screen = self.get()) screen->OnPackAdvertReward(pack, unlocked);
     });
-    AdManager::Closed.Add([] { EnableMainCanvas(true); });
+    AdManager::Closed.Add([] { Popups::SetMainCanvasEnabled(true); });
 }
 
 void PuzzlesPacksScreen::OnPackAdvertReward(const PackPtr& pack, bool unlocked) {

@@ -5,19 +5,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/resources/Template.h"
 #include "engine/texture/Sprite.h"
+#include "ui/widgets/Views.h"
 
 #include <algorithm>
 
 namespace Kestrim::Pazzim::UI::Widgets {
-namespace {
-void SetActive(const Engine::Ref<Engine::GameObject>& object, bool active) {
-    if (auto* o = object.get()) o->SetActive(active);
-}
-template <class C> void SetActive(const Engine::Ref<C>& component, bool active) {
-    if (auto* c = component.get()) c->gameObject()->SetActive(active);
-}
-} // namespace
-
 void PuzzleItemPreviewSetter::Deserialize(Engine::TemplateReader& reader) {
     ImageSetter::Deserialize(reader);
     reader.Ref("loadingInProcessBgObject", loadingInProcessBgObject);
@@ -80,8 +72,8 @@ void PuzzleItemPreviewSetter::OnProgress(float progress) {
 }
 
 void PuzzleItemPreviewSetter::ShowDebugBars(bool shown) {
-    SetActive(debugProgressBar, shown);
-    SetActive(debugProgressBarBg, shown);
+    SetShown(debugProgressBar, shown);
+    SetShown(debugProgressBarBg, shown);
 }
 
 void PuzzleItemPreviewSetter::SetLocalTexture(Engine::TexturePtr tex, bool needCut, bool isLoaded,
@@ -89,9 +81,9 @@ void PuzzleItemPreviewSetter::SetLocalTexture(Engine::TexturePtr tex, bool needC
     if (animation) {
         SetLoaderState(false, !isLoaded);
     } else {
-        SetActive(loadingInProcessIconObject, false);
-        SetActive(loadingInProcessTextObject, false);
-        SetActive(loadingInProcessBgObject, false);
+        SetShown(loadingInProcessIconObject, false);
+        SetShown(loadingInProcessTextObject, false);
+        SetShown(loadingInProcessBgObject, false);
     }
     if (!tex) return;
     if (needCut)
@@ -133,8 +125,8 @@ void PuzzleItemPreviewSetter::SetLoaderState(bool isLoading, bool fade) {
             bg->color = Engine::Color::white();
             bg->gameObject()->SetActive(true);
         }
-        SetActive(loadingInProcessIconObject, true);
-        SetActive(loadingInProcessTextObject, true);
+        SetShown(loadingInProcessIconObject, true);
+        SetShown(loadingInProcessTextObject, true);
         return;
     }
     if (bg) {
@@ -145,8 +137,8 @@ void PuzzleItemPreviewSetter::SetLoaderState(bool isLoading, bool fade) {
                 if (auto* b = bgRef.get()) b->gameObject()->SetActive(false);
             });
     }
-    SetActive(loadingInProcessIconObject, false);
-    SetActive(loadingInProcessTextObject, false);
+    SetShown(loadingInProcessIconObject, false);
+    SetShown(loadingInProcessTextObject, false);
 }
 
 void PuzzleItemPreviewSetter::Reset() {
