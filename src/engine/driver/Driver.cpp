@@ -18,7 +18,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <iostream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -59,44 +61,57 @@ Rect WindowRect(const Rect& world) {
     return {topLeft.x, topLeft.y, world.width * scale, world.height * scale};
 }
 
-// Reads lines on a thread so a window keeps drawing while it waits for input.
+// Reads lines on a thread so a window keeps drawing while it waits for input. The queue the
+// thread fills is shared with it, so the thread may outlive the queue; it is joined when the input
+// is a file or a string (whose reads always end) and left to the process's end only for standard
+// input, where a blocked read cannot be interrupted.
 class LineQueue {
 public:
-    explicit LineQueue(std::istream& in)
-        : reader_([this, &in] {
-              std::string line;
-              while (std::getline(in, line))
-                  Push(line);
-              std::lock_guard lock(mutex_);
-              closed_ = true;
-              ready_.notify_all();
-          }) {}
-    ~LineQueue() { reader_.detach(); } // a blocked getline cannot be interrupted
+    explicit LineQueue(std::istream& in) : state_(std::make_shared<State>()), joinable_(&in != &std::cin) {
+        reader_ = std::thread([state = state_, &in] {
+            std::string line;
+            while (std::getline(in, line))
+                state->Push(line);
+            std::lock_guard lock(state->mutex);
+            state->closed = true;
+            state->ready.notify_all();
+        });
+    }
+    ~LineQueue() {
+        if (joinable_)
+            reader_.join();
+        else
+            reader_.detach();
+    }
 
     // The next line; waits for one when `block`. nullopt: none now (or the input is closed).
     std::optional<std::string> Next(bool block) {
-        std::unique_lock lock(mutex_);
-        if (block) ready_.wait(lock, [this] { return !lines_.empty() || closed_; });
-        if (lines_.empty()) return std::nullopt;
-        std::string line = std::move(lines_.front());
-        lines_.pop_front();
+        std::unique_lock lock(state_->mutex);
+        if (block) state_->ready.wait(lock, [this] { return !state_->lines.empty() || state_->closed; });
+        if (state_->lines.empty()) return std::nullopt;
+        std::string line = std::move(state_->lines.front());
+        state_->lines.pop_front();
         return line;
     }
     bool Finished() {
-        std::lock_guard lock(mutex_);
-        return closed_ && lines_.empty();
+        std::lock_guard lock(state_->mutex);
+        return state_->closed && state_->lines.empty();
     }
 
 private:
-    void Push(const std::string& line) {
-        std::lock_guard lock(mutex_);
-        lines_.push_back(line);
-        ready_.notify_all();
-    }
-    std::mutex mutex_;
-    std::condition_variable ready_;
-    std::deque<std::string> lines_;
-    bool closed_ = false;
+    struct State {
+        void Push(const std::string& line) {
+            std::lock_guard lock(mutex);
+            lines.push_back(line);
+            ready.notify_all();
+        }
+        std::mutex mutex;
+        std::condition_variable ready;
+        std::deque<std::string> lines;
+        bool closed = false;
+    };
+    std::shared_ptr<State> state_;
+    bool joinable_;
     std::thread reader_;
 };
 
