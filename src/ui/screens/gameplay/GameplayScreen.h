@@ -63,6 +63,7 @@ public:
         Engine::TexturePtr picture;
     };
     static inline FixedLevelData FixedLevel;
+    static inline bool FixedLevelStopsAtWin = false; // its win leaves the won field in view, no completion
     static void ResetClassState();
 
     Engine::Ref<Gameplay::StandardGameRules> _gameRules;

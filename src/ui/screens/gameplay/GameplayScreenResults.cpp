@@ -60,7 +60,8 @@ void GameplayScreen::ShowTakedPicturePopup() {
         Variant(PopupTypes::TakedPicturePopup, PopupTypes::TakedPictureTabletPopup),
         [self](BasePopup* popup) {
             const Engine::Ref<BasePopup> ref(popup);
-            popup->SetModel(MainPuzzleAt(*self->_puzzlesManager, PuzzlesManager::CurrentMainLevel()));
+            if (self->_puzzlesManager)
+                popup->SetModel(MainPuzzleAt(*self->_puzzlesManager, PuzzlesManager::CurrentMainLevel()));
             popup->SetData("animate", true);
             popup->SetData("image", self->currentTexture);
             popup->SetData("win_regular", self->winReward);

@@ -61,6 +61,12 @@ void Increment(const std::string& key, int fallback = 0) {
 void GameplayScreen::OnGameWin() {
     ++wins_;
     IsTutor = false;
+    needSave = false;
+    PieceTouchDetector::LOCK = true;
+    if (Gameplay::StandardGameRules* rules = _gameRules.get()) rules->HidePointer();
+    Gameplay::GameplayInterface* ui = iface.get();
+    if (ui) Show(ui->HideButtons.get(), true);
+    if (FixedLevel.puzzle && CurrentLevel == FixedLevel.puzzle && FixedLevelStopsAtWin) return;
     // The last trade's input safety must not free the field under the celebration; the popups'
     // own safety (RequestWinPopup) keeps the flow from stalling instead.
     CancelInvoke("UnlockRaycastersForce");
@@ -69,13 +75,7 @@ void GameplayScreen::OnGameWin() {
         Tamrook::ThirdParty::ThirdPartyFlags::NEED_RELOAD_DATA_AFTER_RC_RECEIVED = false;
     }
     MainFlags::IsWinAnimation = true;
-    Gameplay::GameplayInterface* ui = iface.get();
-    if (ui) {
-        Show(ui->HeartsGO.get(), false);
-        Show(ui->HideButtons.get(), true);
-    }
-    PieceTouchDetector::LOCK = true;
-    if (Gameplay::StandardGameRules* rules = _gameRules.get()) rules->HidePointer();
+    if (ui) Show(ui->HeartsGO.get(), false);
     // The screen's buttons and the badge go quiet; the top panel's back arrow still answers the
     // picture popup.
     SubscribeButtons(false);
