@@ -185,6 +185,7 @@ private:
     void OnTakeReward(BasePopup* popup, bool home);
     void OnPictureCustomAction(BasePopup* popup, const std::string& action);
     void ShowTournaments();
+    bool BonusOffered() const; // a bonus puzzle is offered after this win
     void SendResultWindow(bool multiply);
     BasePopup* PicturePopup() const; // the open picture popup; null when none is
     void CloseAfter(float seconds);  // OnWinGameTakedPicturePopupClosed after a moment

@@ -195,11 +195,13 @@ void GameplayScreen::ShowTournaments() {
 
 // ---- The bonus offer ----
 
+bool GameplayScreen::BonusOffered() const {
+    return _puzzlesManager && !_puzzlesManager->BonusLevels().empty() && CurrentLevel &&
+           !CurrentLevel->IsBonusPuzzle && nextBonusLevel && PuzzlesManager::CurrentLevelsPack() <= 0;
+}
+
 void GameplayScreen::ShowBonusLevelPopup() {
-    const bool offered = _puzzlesManager && !_puzzlesManager->BonusLevels().empty() && CurrentLevel &&
-                         !CurrentLevel->IsBonusPuzzle && nextBonusLevel &&
-                         PuzzlesManager::CurrentLevelsPack() <= 0;
-    if (!offered) {
+    if (!BonusOffered()) {
         isShowingBonusLevel = false;
         return;
     }

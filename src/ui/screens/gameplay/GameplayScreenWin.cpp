@@ -251,6 +251,8 @@ void GameplayScreen::OnPictureZoomed() {
         return;
     }
     ShowTakedPicturePopup();
+    // The picture popup's buttons wait for the offer only when one is coming.
+    if (!BonusOffered()) return;
     isShowingBonusLevel = true;
     Invoke("ShowBonusLevelPopup", 1, [this] { ShowBonusLevelPopup(); });
 }
