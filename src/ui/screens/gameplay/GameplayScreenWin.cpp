@@ -175,7 +175,7 @@ void GameplayScreen::MoveProgressOn(int d, int pack) {
 
 void GameplayScreen::RequestWinPopup(PopupTypes type, std::function<void(BasePopup*)> show,
                                      std::function<void()> missing) {
-    const bool builtIn = type != PopupTypes::BonusPuzzlePopup; // the others ship with the game
+    const bool builtIn = RequestedThrough(type) != PopupSource::Archive;
     if (!_popupsManager) {
         missing();
         return;
