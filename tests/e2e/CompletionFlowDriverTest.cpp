@@ -7,6 +7,7 @@
 // the program killed anywhere between the win and the payout pays the reward exactly once.
 #include "support/DriverProcess.h"
 #include "support/DriverScript.h"
+#include "support/RecordedEvents.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -27,18 +28,7 @@ std::map<int, json> Play(const std::string& script, const TempFolder& data, cons
 }
 
 std::vector<json> Events(const TempFolder& data, const std::string& name) {
-    std::vector<json> found;
-    std::istringstream lines(TempFolder::Read(data.File("analytics/primary.jsonl")));
-    for (std::string line; std::getline(lines, line);) {
-        const json e = json::parse(line, nullptr, false);
-        if (e.is_object() && e.value("event", "") == name) found.push_back(e);
-    }
-    return found;
-}
-
-// The parameters an event was sent with (recorded as JSON text).
-json Parameters(const json& event) {
-    return json::parse(event.value("json", "{}"), nullptr, false);
+    return TestSupport::RecordedEvents(data, name);
 }
 
 // The interstitials the advert manager showed, as its analytics report them.
@@ -114,7 +104,7 @@ TEST(CompletionFlow, TheFirstWinPaysItsCoinsAfterTheFlightAndTheNextLevelStartsT
     EXPECT_EQ(a.at(16)["result"]["coins"], kEasyReward);
     EXPECT_EQ(Events(data, "level_finish").size(), 1u);
     ASSERT_EQ(Events(data, "result_window").size(), 1u);
-    EXPECT_EQ(Parameters(Events(data, "result_window")[0])["is_multiply"], "0");
+    EXPECT_EQ(TestSupport::RecordedParameters(Events(data, "result_window")[0])["is_multiply"], "0");
     EXPECT_EQ(Interstitials(data), 0u) << "not before the second main level";
 }
 
@@ -139,7 +129,7 @@ TEST(CompletionFlow, AWatchedAdvertPaysThreeTimesTheRewardAndTakingItAfterwardsP
     EXPECT_EQ(a.at(16)["result"]["coins"], 3 * kEasyReward) << "taken after the triple: nothing more";
     EXPECT_EQ(a.at(16)["result"]["level"], "pp0p5");
     ASSERT_EQ(Events(data, "result_window").size(), 1u);
-    EXPECT_EQ(Parameters(Events(data, "result_window")[0])["is_multiply"], "1");
+    EXPECT_EQ(TestSupport::RecordedParameters(Events(data, "result_window")[0])["is_multiply"], "1");
     EXPECT_EQ(Events(data, "coin_double").size(), 1u);
 }
 
@@ -204,7 +194,7 @@ TEST(CompletionFlow, ABonusPuzzleIsOfferedAfterTheMainLevelItsIndexNamesAndSkipp
         data, R"({"ints": {"CurrentMaxMainLevel": 4, "CurrentMainLevel": 4}})");
     ExpectOk(a, {1, 2, 3, 10, 12, 13, 14, 15, 16});
     ASSERT_EQ(Events(data, "show_bonus").size(), 1u);
-    EXPECT_EQ(Parameters(Events(data, "show_bonus")[0])["id"], "1");
+    EXPECT_EQ(TestSupport::RecordedParameters(Events(data, "show_bonus")[0])["id"], "1");
     EXPECT_EQ(Events(data, "cancel_bonus").size(), 1u);
     EXPECT_EQ(a.at(16)["result"]["level"], "pp0p6");
 }
