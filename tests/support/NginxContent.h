@@ -59,6 +59,7 @@ public:
     bool Start(const std::string& contentRoot, const std::string& remoteConfig) {
         for (int attempt = 0; attempt < 5; ++attempt) {
             std::filesystem::remove_all(prefix_.File("p"));
+            error_.clear();
             port_ = FreePort();
             if (Launch(contentRoot, remoteConfig) && WaitUntilServing()) return true;
             Stop();
