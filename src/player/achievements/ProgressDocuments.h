@@ -2,8 +2,8 @@
 // The two progress documents of the file cache, "AchievementsProgresses" and "QuestsProgresses":
 // indented JSON arrays with full type annotations ("$type", "$values"). A document that cannot be
 // read (not Base64, not JSON, not a list, records of the wrong shape) is moved aside under its own
-// name with the time (Engine::Files::KeepDamagedCopy) and a line is logged; reading goes on with the sound records, or
-// none. When the damaged file cannot be moved, this run never overwrites it.
+// name with the time (Engine::Files::KeepDamagedCopy) and a line is logged; reading goes on with the sound
+// records, or none. When the damaged file cannot be moved, this run never overwrites it.
 #include "player/models/ItemModels.h"
 
 #include <string>
