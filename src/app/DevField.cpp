@@ -94,6 +94,7 @@ int RunDevField(const RunDescription& run) {
     level->difficulties = {o.field, o.field, o.field};
     level->IsForLives = o.lives;
     GameplayScreen::FixedLevel = {level, picture};
+    GameplayScreen::FixedLevelStopsAtWin = true;
     stage->navigation->Goto(UI::GameplayState(run.tablet), "startgame");
 
     Engine::Ref<Gameplay::Solver::AutoPlayer> player;

@@ -4,6 +4,7 @@
 // the hints and their payment, the picture hint, and the back key.
 #include "ContentServer.h"
 #include "support/DriverScript.h"
+#include "support/RecordedEvents.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -25,15 +26,8 @@ std::map<int, json> Play(const std::string& script, const std::string& prefs, co
     return TestSupport::RunDriverScript(script, std::string(kStart) + " " + extra, data.Path());
 }
 
-// The analytics events of that name the primary service recorded.
 std::vector<json> Events(const TempFolder& data, const std::string& name) {
-    std::vector<json> found;
-    std::istringstream lines(TempFolder::Read(data.File("analytics/primary.jsonl")));
-    for (std::string line; std::getline(lines, line);) {
-        const json e = json::parse(line, nullptr, false);
-        if (e.is_object() && e.value("event", "") == name) found.push_back(e);
-    }
-    return found;
+    return TestSupport::RecordedEvents(data, name);
 }
 
 // A main-line level after the tutorial: the fourth puzzle (its picture is sort/sort4).

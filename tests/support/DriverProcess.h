@@ -1,7 +1,8 @@
 #pragma once
 // The real program headless under the driver, talked to one request at a time, for journeys whose
 // next step depends on what the last answer said (where a cell lies, which label it shows). The
-// process ends with a "quit" when this object goes; `userData` is its writable data folder.
+// process ends with a "quit" when this object goes (or at once with Kill, as a phone ends an app);
+// `userData` is its writable data folder.
 #include <nlohmann/json.hpp>
 
 #include <csignal>
@@ -23,7 +24,7 @@ public:
             dup2(out[1], STDOUT_FILENO);
             close(in[1]);
             close(out[0]);
-            const std::string cmd = std::string(QUILTRA_BINARY_DIR) +
+            const std::string cmd = "exec " + std::string(QUILTRA_BINARY_DIR) +
                                     "/quiltra --headless --driver --user-data " + userData + " " + extraArgs +
                                     " 2>/dev/null";
             execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
@@ -46,6 +47,17 @@ public:
     DriverProcess& operator=(const DriverProcess&) = delete;
 
     bool running() const { return to_ && from_; }
+
+    // Ends the program with SIGKILL, wherever it is: nothing of its own runs after this.
+    void Kill() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+        if (to_) fclose(to_);
+        if (from_) fclose(from_);
+        to_ = from_ = nullptr;
+    }
 
     // Sends one request and reads its answer (null when the program has gone).
     nlohmann::json Send(nlohmann::json request) {

@@ -45,11 +45,11 @@ int CoinFlows::AddCoins(IUserModel& user, int64_t delta) {
 }
 
 int CoinFlows::LevelReward(int difficulty) {
-    if (difficulty <= 0)
-        return PlayerPrefs::GetInt(Constants::LevelRewardEasy, Constants::LevelRewardEasyDef);
     if (difficulty == 1)
         return PlayerPrefs::GetInt(Constants::LevelRewardNormal, Constants::LevelRewardNormalDef);
-    return PlayerPrefs::GetInt(Constants::LevelRewardHard, Constants::LevelRewardHardDef);
+    if (difficulty == 2)
+        return PlayerPrefs::GetInt(Constants::LevelRewardHard, Constants::LevelRewardHardDef);
+    return PlayerPrefs::GetInt(Constants::LevelRewardEasy, Constants::LevelRewardEasyDef);
 }
 
 int CoinFlows::KeepLevelReward(int difficulty) {

@@ -19,7 +19,7 @@ public:
     static int AddCoins(IUserModel& user, int64_t delta);
 
     // Level reward: "LevelRewardEasy", "LevelRewardNormal", "LevelRewardHard" for difficulty 0, 1, 2
-    // (below 0 reads as easy, above 2 as hard).
+    // (any other difficulty reads as easy).
     static int LevelReward(int difficulty);
     // A won puzzle's reward, kept in "LastReward" (saved) until the result flow credits it.
     static int KeepLevelReward(int difficulty);

@@ -62,6 +62,7 @@ void GameplayScreen::ResetClassState() {
     IsTutor = false;
     IsFirstHintUse = true;
     FixedLevel = {};
+    FixedLevelStopsAtWin = false;
 }
 
 GameplayScreen::GameplayScreen() {

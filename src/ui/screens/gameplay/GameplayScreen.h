@@ -5,7 +5,8 @@
 // head-up display (level label, progress, hearts, hint buttons and badges), locks input while the
 // rules work, runs the hints and the first level's tutorial hand, ends a lives puzzle whose hearts
 // are gone with the level-failed popup, and sends the level's analytics. Not cached: every visit is
-// a fresh screen with fresh rules. The completion after a win starts at OnGameWin.
+// a fresh screen with fresh rules. After a win it records the completion and the kept reward, then
+// runs the result popups (win, picture, bonus offer), the advert between puzzles and the way out.
 // Template values: the base screen's, plus "_gameRules", "iface" and "_inputInterpreter" (default:
 // the components on the same object).
 #include "content/catalog/PuzzlesManager.h"
@@ -15,6 +16,7 @@
 #include "ui/navigation/TopUIPanel.h"
 #include "ui/popups/PopupTypes.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,8 +37,9 @@ class Preloader;
 }
 
 namespace Kestrim::Pazzim::UI {
+class BasePopup;
 class PopupsManager;
-}
+} // namespace Kestrim::Pazzim::UI
 
 namespace Kestrim::Pazzim::UI::Screens {
 
@@ -60,6 +63,7 @@ public:
         Engine::TexturePtr picture;
     };
     static inline FixedLevelData FixedLevel;
+    static inline bool FixedLevelStopsAtWin = false; // its win leaves the won field in view, no completion
     static void ResetClassState();
 
     Engine::Ref<Gameplay::StandardGameRules> _gameRules;
@@ -115,6 +119,13 @@ public:
     void UpdateHintsCount(int count);
     void OnWinGameTakedPicturePopupClosed(); // leaves for the loading screen after a level
 
+    // The completion after a win, step by step (each also a delayed call by its name).
+    void ShowWinDialogs();      // the win popup; its close goes on to the picture
+    void ZoomPicture();         // the finished picture into FinishRect, then the reward
+    void ShowBonusLevelPopup(); // the bonus offer over the picture popup
+    void OnDoubleVideoClosed(); // the tripled reward after its advert
+    void ShowInterstitial();    // the advert between puzzles, paced by the stored countdown
+
     // Buttons.
     void OnBackToPacks();
     void OnSettingsClick();
@@ -164,6 +175,26 @@ private:
     void SetMainCanvas(bool enabled);
     void PlayClick();
     void StoreLeaveRecord();
+    // The completion's parts.
+    void RecordEventWin();
+    void RecordWin();
+    void MoveProgressOn(int difficulty, int pack);
+    void OnPictureZoomed();
+    void ShowTakedPicturePopup();
+    void OnTripleReward(BasePopup* popup);
+    void OnTakeReward(BasePopup* popup, bool home);
+    void OnPictureCustomAction(BasePopup* popup, const std::string& action);
+    void ShowTournaments();
+    bool BonusOffered() const; // a bonus puzzle is offered after this win
+    void SendResultWindow(bool multiply);
+    BasePopup* PicturePopup() const; // the open picture popup; null when none is
+    void CloseAfter(float seconds);  // OnWinGameTakedPicturePopupClosed after a moment
+    // Asks for a popup of the completion; when it cannot be had (a built-in template that does not
+    // build, an archive's that has not come within the input safety time), `missing` goes on
+    // without it, so that the flow never stalls with input locked.
+    void RequestWinPopup(PopupTypes type, std::function<void(BasePopup*)> show,
+                         std::function<void()> missing);
+    void SubscribeTopBack(bool on);
     void DrawTopPanelAbove(bool coins, bool achievements, bool tournaments);
     Core::Models::Impl::IUserModel* User() const;
     std::string Preset() const;
@@ -173,7 +204,10 @@ private:
     PopupsManager* _popupsManager = nullptr;
     Engine::Ref<Widgets::Preloader> preloader_;
     Engine::Coroutine showRoutine_;
-    bool buttonsSubscribed_ = false, rulesSubscribed_ = false;
+    bool buttonsSubscribed_ = false, rulesSubscribed_ = false, topBackSubscribed_ = false;
+    // How the taken reward's flight goes on: to the next puzzle (the advert between puzzles) or home.
+    enum class TakeWay { None, Next, Home };
+    TakeWay takeWay_ = TakeWay::None;
     int wins_ = 0; // OnGameWin calls, for the driver's read-out
 };
 

@@ -103,14 +103,20 @@ void GameplayScreen::SubscribeButtons(bool on) {
         OnClick(ui->BtnHintPicture.get(), this, &GameplayScreen::OnHintPictureClick, on);
         OnClick(ui->PicturePreview.get(), this, &GameplayScreen::OnHintPictureClick, on);
     }
-    if (TopUIPanel* panel = topUiPanel.get())
-        OnClick(panel->backButton.get(), this, &GameplayScreen::OnBackClick, on);
+    SubscribeTopBack(on);
     if (auto* achievements = Core::Managers::AchievementsManager::instance()) {
         if (on)
             achievements->OnAchievementsProgress.Add(this, &GameplayScreen::RefreshAchievementsBadge);
         else
             achievements->OnAchievementsProgress.Remove(this, &GameplayScreen::RefreshAchievementsBadge);
     }
+}
+
+void GameplayScreen::SubscribeTopBack(bool on) {
+    if (on == topBackSubscribed_) return;
+    topBackSubscribed_ = on;
+    if (TopUIPanel* panel = topUiPanel.get())
+        OnClick(panel->backButton.get(), this, &GameplayScreen::OnBackClick, on);
 }
 
 // ---- The screen's own buttons ----

@@ -322,28 +322,4 @@ void GameplayScreen::AddHeartsAfterAds() {
     SetUpHearts();
 }
 
-// ---- The win ----
-
-void GameplayScreen::OnGameWin() {
-    // What the screen itself does when the last piece comes home: the tutorial is over, nothing is
-    // left to save, input stays locked and the buttons are covered. The completion (the progress
-    // and reward, the result popups and the way out) follows from here.
-    ++wins_;
-    IsTutor = false;
-    needSave = false;
-    PieceTouchDetector::LOCK = true;
-    if (Gameplay::StandardGameRules* rules = _gameRules.get()) rules->HidePointer();
-    if (Gameplay::GameplayInterface* ui = iface.get()) Show(ui->HideButtons.get(), true);
-}
-
-void GameplayScreen::OnWinGameTakedPicturePopupClosed() {
-    if (_popupsManager)
-        _popupsManager->RemovePopup(
-            Variant(PopupTypes::TakedPicturePopup, PopupTypes::TakedPictureTabletPopup));
-    if (!Screens::PuzzlesPacksScreenFlags::ReturnFromNotLastLevelNext)
-        PuzzlesManager::SetCurrentDifficulty(0);
-    if (ScreenNavigationManager* navigation = ScreenNavigationManager::instance())
-        navigation->Goto(MainScreensStates::LoadingScreenState, "gamewin");
-}
-
 } // namespace Kestrim::Pazzim::UI::Screens

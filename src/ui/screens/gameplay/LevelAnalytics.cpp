@@ -103,12 +103,19 @@ LevelAnalytics::Parameters LevelAnalytics::Corvel(const Puzzle& puzzle, const st
     return p;
 }
 
-LevelAnalytics::Parameters LevelAnalytics::LeaveRecord(const Puzzle& puzzle, const std::string& preset,
-                                                       int moves) {
-    Parameters p = Corvel(puzzle, preset);
-    p[E::ParameterReward] = PlayerPrefs::GetInt(Constants::LastReward, 0);
+// The common set with the reward, the hints used and the seconds played.
+LevelAnalytics::Parameters LevelAnalytics::Played(const Puzzle& puzzle, const std::string& preset,
+                                                  const std::string& source, int reward) {
+    Parameters p = Corvel(puzzle, preset, source);
+    p[E::ParameterReward] = reward;
     p[E::ParameterHints] = PlayerPrefs::GetInt(Key(puzzle, "_hints"), 0);
     p[E::ParameterTime] = PlayerPrefs::GetInt(Key(puzzle, "_time"), 0);
+    return p;
+}
+
+LevelAnalytics::Parameters LevelAnalytics::LeaveRecord(const Puzzle& puzzle, const std::string& preset,
+                                                       int moves) {
+    Parameters p = Played(puzzle, preset, "previous_puzzle", PlayerPrefs::GetInt(Constants::LastReward, 0));
     p[E::ParameterResult] = "leave";
     p[E::ParameterMoves] = moves;
     return p;
@@ -117,6 +124,59 @@ LevelAnalytics::Parameters LevelAnalytics::LeaveRecord(const Puzzle& puzzle, con
 LevelAnalytics::Parameters LevelAnalytics::UseHint(const Puzzle& puzzle, const std::string& preset) {
     Parameters p = Corvel(puzzle, preset);
     p[E::ParameterHintId] = "place_piece";
+    return p;
+}
+
+std::string LevelAnalytics::FinishSource() {
+    return IsPackPuzzle() ? "catalog" : "previous_puzzle";
+}
+
+LevelAnalytics::Parameters LevelAnalytics::LevelFinish(const Puzzle& puzzle, const std::string& preset,
+                                                       bool lives, int moves) {
+    Parameters p = LevelFail(puzzle, preset, lives);
+    p[E::ParameterMoves] = moves;
+    return p;
+}
+
+LevelAnalytics::Parameters LevelAnalytics::CorvelFinish(const Puzzle& puzzle, const std::string& preset,
+                                                        int moves, int reward) {
+    Parameters p = Played(puzzle, preset, FinishSource(), reward);
+    p[E::ParameterResult] = "win";
+    p[E::ParameterMoves] = moves;
+    return p;
+}
+
+LevelAnalytics::Parameters LevelAnalytics::Finished(const Puzzle& puzzle) {
+    Parameters p = Parameters::object();
+    p[E::ParameterImageId] = puzzle.uid;
+    p[E::ParameterDifficulty] = std::to_string(Difficulty());
+    if (PuzzlesManager::CurrentLevelsPack() > 0) {
+        p[E::ParameterPackId] = puzzle.pack;
+        p[E::ParameterLevel] = 0;
+    } else {
+        p[E::ParameterLevel] = LevelText(puzzle);
+    }
+    return p;
+}
+
+LevelAnalytics::Parameters LevelAnalytics::WinInterface(const Puzzle& puzzle) {
+    Parameters p = IsEventPuzzle() ? EventPuzzle(puzzle) : Finished(puzzle);
+    p[E::ParameterInterface] = "level_finish";
+    return p;
+}
+
+LevelAnalytics::Parameters LevelAnalytics::ResultWindow(const Puzzle& puzzle, const std::string& preset,
+                                                        int reward, bool multiply) {
+    Parameters p = Played(puzzle, preset, FinishSource(), reward);
+    p[E::ParameterIsMultiply] = multiply ? "1" : "0";
+    return p;
+}
+
+LevelAnalytics::Parameters LevelAnalytics::BonusOffer(const Puzzle& bonus, bool lives) {
+    Parameters p = Parameters::object();
+    p[E::ParameterIsLives] = lives ? "1" : "0";
+    p[E::ParameterId] = bonus.ID();
+    p[E::ParameterLevel] = std::to_string(PuzzlesManager::CurrentMainLevel());
     return p;
 }
 

@@ -41,6 +41,28 @@ public:
     static Parameters LeaveRecord(const Puzzle& puzzle, const std::string& preset, int moves);
     // "use_hint": the common set and "hint_id" = "place_piece".
     static Parameters UseHint(const Puzzle& puzzle, const std::string& preset);
+
+    // After a win.
+    // "source" sent while nothing stores one: "catalog" for a pack puzzle, else "previous_puzzle".
+    static std::string FinishSource();
+    // "level_finish": the set of "level_fail" and the moves made.
+    static Parameters LevelFinish(const Puzzle& puzzle, const std::string& preset, bool lives, int moves);
+    // "corvel_level_finish": the leave record's set with "reward" = `reward` and "result" = "win".
+    static Parameters CorvelFinish(const Puzzle& puzzle, const std::string& preset, int moves, int reward);
+    // The picture, the difficulty as text and where the puzzle sits: "level" as text for a main-line
+    // or bonus puzzle ("0" for a bonus puzzle), "pack_id" and "level" 0 for a pack puzzle ("coin_double").
+    static Parameters Finished(const Puzzle& puzzle);
+    // "show_interface" of the win popup: the event's date and position for an event puzzle, else Finished.
+    static Parameters WinInterface(const Puzzle& puzzle);
+    // "result_window": the common set with the reward, hints, seconds played and "is_multiply".
+    static Parameters ResultWindow(const Puzzle& puzzle, const std::string& preset, int reward,
+                                   bool multiply);
+    // "show_bonus", "cancel_bonus" and "unlock_bonus": the offered puzzle and the main level.
+    static Parameters BonusOffer(const Puzzle& bonus, bool lives);
+
+private:
+    static Parameters Played(const Puzzle& puzzle, const std::string& preset, const std::string& source,
+                             int reward);
 };
 
 } // namespace Kestrim::Pazzim::UI::Screens

@@ -114,7 +114,7 @@ TEST_F(CoinFlowsTest, LevelRewardIsCreditedOnceInTheSameWriteThatEmptiesIt) {
         int difficulty;
         int reward;
     };
-    for (const Case& c : {Case{0, 40}, Case{1, 50}, Case{2, 70}, Case{-1, 40}, Case{3, 70}})
+    for (const Case& c : {Case{0, 40}, Case{1, 50}, Case{2, 70}, Case{-1, 40}, Case{3, 40}})
         EXPECT_EQ(CoinFlows::LevelReward(c.difficulty), c.reward) << c.difficulty;
     PlayerPrefs::SetInt(Constants::LevelRewardNormal, 55); // a remote value
     EXPECT_EQ(CoinFlows::KeepLevelReward(1), 55);
