@@ -1,7 +1,8 @@
 // The game against a real deployment: the content tree and the remote configuration document served
-// by nginx with the repository's configuration, the real program headless under the driver. A new
-// player's start (consent, the first levels, the remote values stored), nginx's answers to what
-// it must not serve, and a picture missing on the server taking the bad-connection path.
+// by nginx with the repository's configuration, the real program headless under the driver. What
+// nginx serves and refuses; a new player's first session (consent, the first levels won and their
+// coins taken, paid by the remote document's rewards, each picture fetched once); a picture missing
+// on the server taking the bad-connection path.
 #include "support/DriverScript.h"
 #include "support/NginxContent.h"
 #include "support/TempFolder.h"
@@ -62,14 +63,6 @@ protected:
     std::string Args() const {
         return "--ads-instant --ad-load-delay 0 --content-url " + nginx->ContentUrl() +
                " --remote-config-url " + nginx->RemoteConfigUrl();
-    }
-    // Moves the stored player on to a main-line level (0-based), as winning the one before does.
-    static void StandAt(const TempFolder& user, int level) {
-        json prefs = json::parse(TempFolder::Read(user.File("prefs.json")), nullptr, false);
-        ASSERT_TRUE(prefs.is_object()) << "the first session stored its preferences";
-        prefs["ints"]["CurrentMainLevel"] = level;
-        prefs["ints"]["CurrentMaxMainLevel"] = level;
-        TempFolder::Write(user.File("prefs.json"), prefs.dump());
     }
     // What nginx was asked since its log held `since` lines: the count per path, and the answers that
     // were not 200 ("path status").
@@ -134,53 +127,76 @@ TEST_F(NginxDeployment, ServesPicturesAndTheDocumentWithTheirTypesAndNothingElse
     }
 }
 
-TEST_F(NginxDeployment, ANewPlayerStartsWithThePicturesAndTheRemoteValuesFromNginx) {
+// Wins the level on screen, takes the plain reward in the picture popup and waits for the next level
+// to start; the answers' ids start at `first` (the next level's state: first + 5).
+std::string WinAndTakeTheCoins(int first) {
+    const json steps[] = {
+        {{"cmd", "solve"}},
+        {{"cmd", "wait_for"},
+         {"locator", "//TakedPicturePopup/Bottom/Buttons/NextBtn"},
+         {"state", "active"},
+         {"frames", 900}},
+        {{"cmd", "step"}, {"frames", 40}},
+        {{"cmd", "tap"}, {"at", "//TakedPicturePopup/Bottom/Buttons/NextBtn"}},
+        {{"cmd", "wait_for"}, {"locator", "//LoadingScreenState"}, {"state", "active"}, {"frames", 600}},
+        {{"cmd", "gameplay"}, {"until", "playing"}, {"frames", 1500}},
+    };
+    std::string script;
+    for (json step : steps) {
+        step["id"] = first++;
+        script += step.dump() + "\n";
+    }
+    return script;
+}
+
+TEST_F(NginxDeployment, ANewPlayersFirstLevelsArePaidWithTheRemoteRewardAndTheirPicturesComeFromNginx) {
     TempFolder user;
     const size_t before = nginx->Hits().size();
-    auto first = TestSupport::RunDriverScript(
-        R"({"id":1,"cmd":"wait_for","locator":"//ConsentView","state":"active","frames":600}
+    std::string script = R"({"id":1,"cmd":"wait_for","locator":"//ConsentView","state":"active","frames":600}
 {"id":2,"cmd":"tap","at":"//ConsentView/Panel/AcceptButton"}
 {"id":3,"cmd":"gameplay","until":"playing","frames":1500}
-{"id":4,"cmd":"solve"}
-{"id":5,"cmd":"step","frames":60}
-{"id":6,"cmd":"prefs"}
-{"id":7,"cmd":"quit"}
-)",
-        Args(), user.Path());
-    ASSERT_EQ(first.count(7), 1u) << "the session ran to its end";
-    ASSERT_TRUE(first[1]["ok"].get<bool>()) << "a new player is asked for consent first";
-    EXPECT_EQ(first[3]["result"]["level"], "pp0p1");
-    EXPECT_TRUE(first[3]["result"]["tutor"].get<bool>());
-    EXPECT_TRUE(first[4]["result"]["won"].get<bool>()) << first[4].dump();
-    const json& ints = first[6]["result"]["ints"];
+)";
+    for (int level = 1; level <= 3; ++level)
+        script += WinAndTakeTheCoins(10 * level);
+    script += R"({"id":90,"cmd":"find","locator":"//CoinsPlate/CoinsLabel"}
+{"id":91,"cmd":"prefs"}
+{"id":92,"cmd":"quit"}
+)";
+    auto a = TestSupport::RunDriverScript(script, Args(), user.Path());
+    ASSERT_EQ(a.count(92), 1u) << "the session ran to its end";
+    ASSERT_TRUE(a[1]["ok"].get<bool>()) << "a new player is asked for consent first";
+    EXPECT_EQ(a[3]["result"]["level"], "pp0p1");
+    EXPECT_TRUE(a[3]["result"]["tutor"].get<bool>());
+    for (int level = 1; level <= 3; ++level) {
+        const int b = 10 * level;
+        EXPECT_TRUE(a[b]["result"]["won"].get<bool>()) << level << ": " << a[b].dump();
+        for (int id = b + 1; id <= b + 5; ++id)
+            ASSERT_TRUE(a[id]["ok"].get<bool>()) << id << ": " << a[id].dump();
+        const json& next = a[b + 5]["result"];
+        EXPECT_EQ(next["level"], "pp0p" + std::to_string(level + 1));
+        EXPECT_EQ(next["coins"], 41 * level) << "the easy reward of the remote document, once per win";
+    }
+    EXPECT_EQ(a[90]["result"]["text"], "123") << "the counter shows them";
+    const json& ints = a[91]["result"]["ints"];
+    EXPECT_EQ(ints["UserCoins"], 123);
+    EXPECT_EQ(ints["LastReward"], 0);
+    EXPECT_EQ(ints["CurrentMaxMainLevel"], 3);
     EXPECT_EQ(ints["LevelRewardEasy"], 41) << "the remote document's rewards are stored";
     EXPECT_EQ(ints["LevelRewardNormal"], 51);
     EXPECT_EQ(ints["LevelRewardHard"], 71);
     EXPECT_EQ(ints["HintPrice"], 7);
 
-    // The next two levels, each in a start of its own.
-    for (int level = 1; level <= 2; ++level) {
-        StandAt(user, level);
-        auto next = TestSupport::RunDriverScript(R"({"id":1,"cmd":"gameplay","until":"playing","frames":1500}
-{"id":2,"cmd":"solve"}
-{"id":3,"cmd":"quit"}
-)",
-                                                 Args(), user.Path());
-        ASSERT_EQ(next.count(3), 1u);
-        EXPECT_EQ(next[1]["result"]["level"], "pp0p" + std::to_string(level + 1)) << next[1].dump();
-        EXPECT_TRUE(next[2]["result"]["won"].get<bool>()) << next[2].dump();
-    }
-
-    // Every start asked for the document; every picture was fetched once (the first level's is
-    // bundled; the one after the level played is fetched ahead) and nothing failed.
+    // The start asked for the document once; every picture was fetched once (the first level's is
+    // bundled; the next level's is fetched while one is played) and nothing failed.
     const Traffic traffic = Since(before);
     EXPECT_TRUE(traffic.failures.empty()) << traffic.failures.front();
+    EXPECT_EQ(traffic.counts.count("/remote_config.json"), 1u);
     EXPECT_EQ(traffic.counts.count("/quiltracontent/sort/sort1_960.jpg"), 0u);
     for (const char* picture : {"sort2_960", "sort3_960", "sort4_960"})
         EXPECT_EQ(traffic.counts.count("/quiltracontent/sort/" + std::string(picture) + ".jpg"), 1u)
             << picture;
     for (const auto& [path, n] : traffic.counts)
-        EXPECT_EQ(n, path == "/remote_config.json" ? 3 : 1) << path;
+        EXPECT_EQ(n, 1) << path;
 }
 
 TEST_F(NginxDeployment, APictureNginxAnswers404ForTakesTheBadConnectionPathWithoutABlankField) {
