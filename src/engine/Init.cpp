@@ -13,6 +13,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
+#include "engine/text/GlyphAtlas.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Widgets.h"
@@ -40,6 +41,7 @@ void ListEngineState() {
                       [] { QualitySettings::Reset(); });
     ProcessState::Add("Engine: CPU time of the first drawn frame", [] { Loop::ForgetFirstFrame(); });
     ProcessState::Add("Engine: frame CPU times recorded", [] { FrameTimes::Reset(); });
+    ProcessState::Add("Engine: glyph atlas pages", [] { Fonts::Atlas::Clear(); });
     ProcessState::Add("Engine: renderer switches (static layer, occlusion culling)", [] {
         Render::Renderer::SetStaticLayerEnabled(true);
         Render::Renderer::SetOcclusionCullingEnabled(true);
