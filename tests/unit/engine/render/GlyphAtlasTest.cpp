@@ -59,7 +59,9 @@ TEST_F(GlyphAtlasTest, ALabelScaledEveryFrameRendersItsRestSizeAndKeepsItsLayout
         const float s = 0.85f + 0.01f * static_cast<float>(i);
         label->transform().localScale = {s, s, 1};
         Frames(1);
-        if (i == 5) EXPECT_GT(LabelInk(), 100) << "drawn while it opens";
+        if (i == 5) {
+            EXPECT_GT(LabelInk(), 100) << "drawn while it opens";
+        }
     }
     EXPECT_EQ(font.AtPixelSize(50).renders() - atRest, 7u) << "the seven letters of 'Settings', once";
     for (int pixels = 42; pixels < 50; ++pixels)
