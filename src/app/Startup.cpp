@@ -15,6 +15,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
 #include "platform/Backends.h"
+#include "platform/MemoryTuning.h"
 #include "services/RegisterServices.h"
 #include "services/ServiceSettings.h"
 #include "services/analytics/AnalyticsActivator.h"
@@ -154,6 +155,7 @@ std::string FieldHelpText() {
 }
 
 int Start(const CommandLine& commandLine) {
+    Engine::Platform::TuneAllocator();
     for (const auto& e : commandLine.errors)
         std::fprintf(stderr, "quiltra: %s (see --help)\n", e.c_str());
     if (!commandLine.errors.empty()) return 2;
