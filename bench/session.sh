@@ -38,7 +38,9 @@ for _ in $(seq 100); do
 done
 [ -n "$url" ] || { echo "the content server did not start: $(cat "$scratch/server.log")" >&2; exit 1; }
 
-# The requests of one session; "shot NAME" lines become screenshots when SHOTS_DIR is given.
+# The requests of one session. "tap AT N" taps a locator or a window point [x,y] and lets N frames
+# run; "fling FROM_Y TO_Y N" is N quick vertical drags down the middle of the screen, each left to
+# glide; "shot NAME" lines become screenshots when SHOTS_DIR is given.
 session_requests() {
   cat <<'JSON'
 {"id":"interactive","cmd":"gameplay","until":"playing","frames":1500}
@@ -47,49 +49,31 @@ session_requests() {
 {"id":"s","cmd":"step","frames":120}
 {"id":"packs","cmd":"ui_goto","state":"LevelsPacksScreenState"}
 {"id":"s","cmd":"step","frames":60}
-{"id":"catalog","cmd":"tap","at":"//CatalogTab"}
-{"id":"s","cmd":"step","frames":60}
+tap //CatalogTab 60
 shot catalog
-{"id":"pack","cmd":"tap","at":[92,400]}
-{"id":"s","cmd":"step","frames":60}
-{"id":"d","cmd":"drag","from":[270,800],"to":[270,200],"frames":6}
-{"id":"s","cmd":"step","frames":40}
-{"id":"d","cmd":"drag","from":[270,800],"to":[270,200],"frames":6}
-{"id":"s","cmd":"step","frames":40}
+tap [92,400] 60
+fling 800 200 2
 shot pack
-{"id":"d","cmd":"drag","from":[270,200],"to":[270,800],"frames":6}
-{"id":"s","cmd":"step","frames":40}
-{"id":"d","cmd":"drag","from":[270,200],"to":[270,800],"frames":6}
-{"id":"s","cmd":"step","frames":40}
-{"id":"back","cmd":"tap","at":"//TopPanelPhone/Left/BackButton"}
-{"id":"s","cmd":"step","frames":30}
-{"id":"d","cmd":"drag","from":[270,800],"to":[270,300],"frames":6}
-{"id":"s","cmd":"step","frames":40}
-{"id":"d","cmd":"drag","from":[270,300],"to":[270,800],"frames":6}
-{"id":"s","cmd":"step","frames":40}
-{"id":"settings","cmd":"tap","at":"//SettingsButton"}
-{"id":"s","cmd":"step","frames":6}
+fling 200 800 2
+tap //TopPanelPhone/Left/BackButton 30
+fling 800 300 1
+fling 300 800 1
+tap //SettingsButton 6
 shot settings_opening
 {"id":"s","cmd":"step","frames":30}
-{"id":"settingsClose","cmd":"tap","at":"//SettingsPopup/Panel/Close"}
-{"id":"s","cmd":"step","frames":30}
-{"id":"achievements","cmd":"tap","at":"//AchievementsButton"}
-{"id":"s","cmd":"step","frames":40}
+tap //SettingsPopup/Panel/Close 30
+tap //AchievementsButton 40
 shot achievements
-{"id":"achievementsClose","cmd":"tap","at":"//AchievementsPopup/Panel/Close"}
-{"id":"s","cmd":"step","frames":30}
-{"id":"shop","cmd":"tap","at":"//ShopTab"}
-{"id":"s","cmd":"step","frames":40}
+tap //AchievementsPopup/Panel/Close 30
+tap //ShopTab 40
 shot shop
-{"id":"shopClose","cmd":"tap","at":"//ShopPopup/Panel/Close"}
-{"id":"s","cmd":"step","frames":30}
+tap //ShopPopup/Panel/Close 30
 {"id":"grade","cmd":"achievement_progress","type":1,"value":5}
 {"id":"banner","cmd":"wait_for","locator":"//InGameNotificationItemRenderer","state":"active","frames":400}
 {"id":"s","cmd":"step","frames":8}
 shot banner_opening
 {"id":"bannerGone","cmd":"wait_for","locator":"//InGameNotificationItemRenderer","state":"gone","frames":600}
-{"id":"main","cmd":"tap","at":"//MainTab"}
-{"id":"s","cmd":"step","frames":20}
+tap //MainTab 20
 {"id":"play","cmd":"tap","at":"//PlayPulse/PlayButton"}
 {"id":"level2","cmd":"gameplay","until":"playing","frames":900}
 {"id":"level2won","cmd":"solve"}
@@ -105,14 +89,29 @@ warm_requests() {
 {"id":"quit","cmd":"quit"}
 JSON
 }
-# Screenshot lines for the first run with SHOTS_DIR, nothing otherwise.
-expand_shots() {
+# The requests as the driver reads them: taps and flings written out, screenshots kept for the first run
+# with SHOTS_DIR and left out otherwise.
+expand_requests() {
+  local a b n
   while IFS= read -r line; do
-    if [[ "$line" == shot\ * ]]; then
+    case "$line" in
+    tap\ *)
+      read -r _ a n <<<"$line"
+      [[ "$a" == \[* ]] || a="\"$a\""
+      printf '{"id":"tap","cmd":"tap","at":%s}\n{"id":"s","cmd":"step","frames":%d}\n' "$a" "$n"
+      ;;
+    shot\ *)
       [ -n "$1" ] && printf '{"id":"shot","cmd":"screenshot","path":"%s/%s.png"}\n' "$1" "${line#shot }"
-    else
-      printf '%s\n' "$line"
-    fi
+      ;;
+    fling\ *)
+      read -r _ a b n <<<"$line"
+      for _ in $(seq "$n"); do
+        printf '{"id":"d","cmd":"drag","from":[270,%d],"to":[270,%d],"frames":6}\n' "$a" "$b"
+        printf '{"id":"s","cmd":"step","frames":40}\n'
+      done
+      ;;
+    *) printf '%s\n' "$line" ;;
+    esac
   done
 }
 
@@ -140,7 +139,7 @@ for i in $(seq "$runs"); do
   rm -rf "$scratch/user"
   dir=""
   [ "$i" = 1 ] && [ -n "$shots" ] && mkdir -p "$shots" && dir="$(cd "$shots" && pwd)"
-  session_requests | expand_shots "$dir" >"$scratch/session.jsonl"
+  session_requests | expand_requests "$dir" >"$scratch/session.jsonl"
   warm_requests >"$scratch/warm.jsonl"
   run_game "$scratch/user" "$scratch/session.jsonl" "$scratch/cold.out"
   run_game "$scratch/user" "$scratch/warm.jsonl" "$scratch/warm.out"

@@ -76,7 +76,7 @@ const Engine::Fonts::LayoutResult& Text::CurrentLayout() const {
 float Text::preferredWidth() const {
     const FontPtr font = font_ ? font_ : Engine::Fonts::Font::Default();
     if (!font) return 0;
-    auto s = Settings(std::fabs(transform().lossyScale().y));
+    auto s = Settings(GlyphScale());
     s.wrap = false;
     s.truncate = false;
     return Engine::Fonts::LayOut(*font, Engine::Fonts::DecodeUtf8(text_), {0, 0, 1e6f, 1e6f}, s)
@@ -86,7 +86,7 @@ float Text::preferredWidth() const {
 float Text::preferredHeight() const {
     const FontPtr font = font_ ? font_ : Engine::Fonts::Font::Default();
     if (!font) return 0;
-    auto s = Settings(std::fabs(transform().lossyScale().y));
+    auto s = Settings(GlyphScale());
     s.truncate = false;
     Rect r = transform().rect();
     r.height = 1e6f;
