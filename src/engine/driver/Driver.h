@@ -18,7 +18,9 @@
 //   key         key (back|escape)                                    frame
 //   clock       set (local ISO time), advance (seconds), tz, system  now (local ISO time)
 //   prefs                                                            every stored preference
-//   process                                                          frame, cpuSeconds, peakRssKb
+//   process                                                          frame, cpuSeconds, peakRssKb,
+//                                                                    frameCpuMs (frames, p50, p99,
+//                                                                    max, mean: main thread, per frame)
 //   screenshot  path                                                 path
 //   pause                                                            paused, focused, frame
 //   resume                                                           paused, focused, frame
