@@ -3,7 +3,7 @@
 // 2027. The player opens the event from the home screen's carousel and plays its nine puzzles, each
 // from the event popup and each won through the completion flow, which brings the player back to
 // the event popup with one more piece of its picture showing. The reward is claimed once: a second
-// tap pays nothing, and neither does the claim after a restart.
+// tap pays nothing, and neither does the claim after a restart, nor one cut short by a kill.
 #include "support/JourneyContent.h"
 #include "support/JourneyGame.h"
 #include "support/RecordedEvents.h"
@@ -122,5 +122,49 @@ TEST_F(EventJourney, NinePuzzlesPlayedFromTheCarouselAndTheRewardClaimedOnce) {
     EXPECT_EQ(prefs["UserCoins"], kReward);
     EXPECT_EQ(TestSupport::RecordedEvents(user, "event_reward").size(), 1u);
 }
+
+// ---- Killed while the reward's coins fly ----
+
+// The nine marks as the journey above saw the game write them, then the claim cut short by a kill
+// at some frame of its coin flight (or after it): at the next start the reward is there exactly once,
+// claimable again when it was not paid, and paid when it was.
+struct ClaimKill {
+    const char* name;
+    int framesAfterTap;
+    bool paid; // the coins had landed
+};
+void PrintTo(const ClaimKill& k, std::ostream* os) {
+    *os << k.name;
+}
+
+class KilledDuringTheClaim : public EventJourney, public ::testing::WithParamInterface<ClaimKill> {};
+
+TEST_P(KilledDuringTheClaim, PaysTheRewardExactlyOnceAfterARestart) {
+    json prefs = {{"ints", {{"exit_from_main_screen", 1}, {"CounterRate", 3}, {"CurrentMaxMainLevel", 3}}}};
+    for (int id = kFirstPuzzle; id < kFirstPuzzle + 9; ++id)
+        prefs["ints"][SolvedKey(id)] = 1;
+    TempFolder::Write(user.File("prefs.json"), prefs.dump());
+    {
+        JourneyGame game(user.Path(), Args());
+        OpenTheEvent(game);
+        EXPECT_EQ(game.Text(kPopup + "Progress/Label"), "9/9");
+        game.Tap(kPopup + "ClaimButton", GetParam().framesAfterTap);
+        game.Kill();
+    }
+    JourneyGame game(user.Path(), Args());
+    OpenTheEvent(game);
+    EXPECT_EQ(Coins(game), GetParam().paid ? kReward : 0);
+    EXPECT_EQ(game.Text(kPopup + "ClaimButton/Label"), GetParam().paid ? "Completed" : "Claim");
+    game.Tap(kPopup + "ClaimButton", 120);
+    EXPECT_EQ(Coins(game), kReward) << "paid once, neither lost nor twice";
+    EXPECT_EQ(game.Prefs()["ints"].value(kTitle + "_claimed", 0), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, KilledDuringTheClaim,
+                         ::testing::Values(ClaimKill{"at_the_tap", 1, false},
+                                           ClaimKill{"as_the_coins_leave", 20, false},
+                                           ClaimKill{"as_the_last_coins_fly", 50, false},
+                                           ClaimKill{"after_the_payout", 120, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
