@@ -121,6 +121,13 @@ TEST_F(EventJourney, NinePuzzlesPlayedFromTheCarouselAndTheRewardClaimedOnce) {
         EXPECT_EQ(prefs.value(SolvedKey(id), 0), 1) << id;
     EXPECT_EQ(prefs["UserCoins"], kReward);
     EXPECT_EQ(TestSupport::RecordedEvents(user, "event_reward").size(), 1u);
+
+    // The event closed, the home screen's play button starts the main line where it stood.
+    game.Tap(kPopup + "Close");
+    EXPECT_TRUE(game.WaitFor("//EventPopup", "gone", 60));
+    game.Tap("//LevelsPacksScreenState/TabBar/Tabs/MainTab", 30);
+    game.Tap("//PlayPulse/PlayButton", 0);
+    EXPECT_EQ(game.Gameplay("playing", 900).value("level", ""), "pp0p4");
 }
 
 // ---- Killed while the reward's coins fly ----
