@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 using nlohmann::json;
 using TestSupport::JourneyGame;
@@ -59,20 +62,38 @@ void WinAndTakeTheCoins(JourneyGame& game) {
     game.Tap(kPicture + "Buttons/NextBtn", 0);
 }
 
-// The middle of the home screen's cell whose label reads `label`, in window pixels; null when none
-// shows it. The tree lists each cell before its label.
-json CellCentre(JourneyGame& game, const std::string& label) {
+// A cell of the home screen as a player sees it: its label, its lit stars, and its middle in window
+// pixels to tap. The tree lists each cell before the objects in it.
+struct Cell {
+    std::string label;
+    int stars = 0;
+    json centre;
+};
+
+Cell FindCell(JourneyGame& game, const std::string& label) {
     const json tree = game.Result("tree");
-    json cell;
+    std::vector<Cell> cells;
     for (const json& o : tree["objects"]) {
         const std::string path = o.value("path", "");
-        if (path.ends_with("/PuzzleListItem")) cell = o;
-        const bool shown = o.value("activeInHierarchy", false) && o.value("text", "") == label;
-        if (!shown || !path.ends_with("PuzzleListItem/Footer/Label") || cell.is_null()) continue;
-        const json& r = cell["rect"];
-        return {r[0].get<double>() + r[2].get<double>() / 2, r[1].get<double>() + r[3].get<double>() / 2};
+        const bool shown = o.value("activeInHierarchy", false);
+        if (path.ends_with("/PuzzleListItem") && shown) {
+            const json& r = o["rect"];
+            cells.push_back(
+                {"",
+                 0,
+                 {r[0].get<double>() + r[2].get<double>() / 2, r[1].get<double>() + r[3].get<double>() / 2}});
+        } else if (!cells.empty() && shown && path.ends_with("PuzzleListItem/Footer/Label")) {
+            cells.back().label = o.value("text", "");
+        } else if (!cells.empty() && shown &&
+                   path.find("PuzzleListItem/Footer/Stars/Star") != std::string::npos &&
+                   path.ends_with("/On")) {
+            ++cells.back().stars;
+        }
     }
-    return nullptr;
+    for (const Cell& c : cells)
+        if (c.label == label) return c;
+    ADD_FAILURE() << "no cell reads " << label;
+    return {};
 }
 
 TEST(LivesJourney, LostForHeartsWonAfterAnAdvertThenLostAgainAndReplayed) {
@@ -141,7 +162,10 @@ TEST(LivesJourney, LostForHeartsWonAfterAnAdvertThenLostAgainAndReplayed) {
     game.Back(0);
     ASSERT_TRUE(game.WaitFor("//LevelsPacksScreenState", "active", 300));
     game.Step(30);
-    game.Tap(CellCentre(game, "Level 7"), 30);
+    const Cell seventh = FindCell(game, "Level 7");
+    EXPECT_EQ(seventh.stars, 1) << "won at easy: one star";
+    EXPECT_EQ(FindCell(game, "Level 8").stars, 0);
+    game.Tap(seventh.centre, 30);
     ASSERT_TRUE(game.WaitFor("//StartPuzzlePopup/Panel/StartButton", "active", 120));
     game.Tap("//StartPuzzlePopup/Panel/Difficulties/Diff0");
     game.Tap("//StartPuzzlePopup/Panel/StartButton", 0);
@@ -165,6 +189,8 @@ TEST(LivesJourney, LostForHeartsWonAfterAnAdvertThenLostAgainAndReplayed) {
     WinAndTakeTheCoins(game);
     ASSERT_TRUE(game.WaitFor("//LevelsPacksScreenState", "active", 900));
     EXPECT_FALSE(game.Shown("//TestAdvert"));
+    game.Step(30);
+    EXPECT_EQ(FindCell(game, "Level 7").stars, 1);
     EXPECT_EQ(game.Result("coins")["coins"], 2 * kEasyReward);
     prefs = game.Prefs()["ints"];
     EXPECT_EQ(prefs["UserCoins"], 2 * kEasyReward);
