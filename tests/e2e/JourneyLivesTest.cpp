@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,16 @@ TEST(LivesJourney, LostForHeartsWonAfterAnAdvertThenLostAgainAndReplayed) {
     EXPECT_EQ(revived["progress"], placed) << "the game goes on with the pieces as they are";
     EXPECT_EQ(revived["coins"], 0) << "the advert paid hearts, not coins";
 
+    // The game sent to the background and brought back: the hearts and the pieces are as they were,
+    // and the leave record for the next start is written while it is away.
+    game.Result("pause");
+    game.Step(10);
+    EXPECT_TRUE(std::filesystem::exists(user.File("userData/LastFinishEvent.dat")));
+    game.Result("resume");
+    const json resumed = game.Gameplay("playing", 60);
+    EXPECT_EQ(resumed["hearts"], 3);
+    EXPECT_EQ(resumed["progress"], placed);
+
     // Won: the win popup, the picture popup with the served reward, the coins on the counter.
     WinAndTakeTheCoins(game);
     // The advert between puzzles (its countdown is due from the second main level), then level 8.
@@ -157,6 +168,8 @@ TEST(LivesJourney, LostForHeartsWonAfterAnAdvertThenLostAgainAndReplayed) {
     EXPECT_EQ(prefs["UserCoins"], kEasyReward);
     EXPECT_EQ(prefs.value("LastReward", 0), 0);
     EXPECT_EQ(prefs["InterstitialIntervalCurrent"], 1) << "the next win shows no advert";
+    EXPECT_FALSE(std::filesystem::exists(user.File("userData/LastFinishEvent.dat")))
+        << "the win took it away";
 
     // Back home, the seventh level again from its cell and the start popup's easy difficulty.
     game.Back(0);
