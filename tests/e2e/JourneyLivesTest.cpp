@@ -2,10 +2,11 @@
 // the remote configuration (level rewards, an advert timer table without cooldowns) from the
 // loopback content server, adverts from the local ad network with their own view. The seventh
 // main-line puzzle is lost to wrong trades; an advert watched to its end in the level-failed popup
-// gives the hearts back with the pieces where they were; the puzzle is won through the result
-// popups, pays the served reward, and the advert between puzzles shows on the way to the next one.
-// Replayed from the home screen it is lost again and played again: a new shuffle of the same
-// picture, three hearts, and a second win that pays once more.
+// gives the hearts back with the pieces where they were, and so they stay while the game is in the
+// background; the puzzle is won through the result popups, pays the served reward, and the advert
+// between puzzles shows on the way to the next one. Replayed from its cell on the home screen it
+// is lost again and played again: a new shuffle of the same picture, three hearts, and a second
+// win that pays once more.
 #include "support/JourneyContent.h"
 #include "support/JourneyGame.h"
 #include "support/RecordedEvents.h"
