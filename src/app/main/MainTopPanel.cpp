@@ -164,9 +164,17 @@ void Main::OnTournamentsClick() {
 void Main::OnPopupsChanged() {
     const PopupsManager* popups = PopupsManager::instance();
     const UI::BasePopup* top = popups && popups->HasActivePopups() ? popups->Peek() : nullptr;
-    if (UI::TopUIPanel* panel = topUiPanel.get())
-        if (Engine::UI::Canvas* canvas = panel->canvas.get())
-            canvas->sortingLayerName = top && TopBarOver(top->popupType) ? "TopLayer" : "Default";
+    if (UI::TopUIPanel* panel = topUiPanel.get()) {
+        const char* layer = top && TopBarOver(top->popupType) ? "TopLayer" : "Default";
+        // The bar's own canvases (drawn above the screen while a puzzle is played) go with it, so
+        // that a reward's coins fly to a counter drawn above the picture popup; the tournament
+        // finish popup keeps the coin plate raised over itself while it is up.
+        const bool finishUp = top && top->popupType == UI::PopupTypes::TournamentFinishPopup;
+        for (Engine::UI::Canvas* canvas :
+             {panel->canvas.get(), finishUp ? nullptr : panel->canvasCoinsPlate.get(),
+              panel->canvasAchievementsButton.get(), panel->canvasTournamentsButton.get()})
+            if (canvas) canvas->sortingLayerName = layer;
+    }
     if (!top) ShowRatePopup(1);
 }
 

@@ -73,7 +73,7 @@ TEST_F(TopPanelTest, EachButtonClosesThePopupsOfTheOthers) {
     EXPECT_FALSE(Open(T::AchievementsPopup));
 }
 
-TEST_F(TopPanelTest, TheTopBarLiesOverTheShopAndSuchButUnderOtherPopups) {
+TEST_F(TopPanelTest, TheTopBarAndItsCoinPlateLieOverTheShopAndSuchButUnderOtherPopups) {
     struct Case {
         T type;
         const char* layer;
@@ -93,10 +93,16 @@ TEST_F(TopPanelTest, TheTopBarLiesOverTheShopAndSuchButUnderOtherPopups) {
         else
             PopupsManager::instance()->AddPopup(c.type, [](auto* popup) { popup->Show(); });
         Frames(4);
-        EXPECT_EQ(Panel()->canvas->sortingLayerName, c.layer) << ToString(c.type);
+        // The bar's own canvases (the coin plate the reward's coins fly to) go with it.
+        for (const auto* canvas :
+             {Panel()->canvas.get(), Panel()->canvasCoinsPlate.get(), Panel()->canvasAchievementsButton.get(),
+              Panel()->canvasTournamentsButton.get()})
+            EXPECT_EQ(canvas->sortingLayerName, c.layer)
+                << ToString(c.type) << " " << canvas->gameObject()->name();
         PopupsManager::instance()->RemovePopup(c.type);
         Frames(1);
         EXPECT_EQ(Panel()->canvas->sortingLayerName, "Default") << "no popup open after " << ToString(c.type);
+        EXPECT_EQ(Panel()->canvasCoinsPlate->sortingLayerName, "Default") << ToString(c.type);
     }
 }
 
