@@ -5,8 +5,10 @@
 # the main thread's CPU time per frame (median, 99th percentile, longest) over the whole session.
 # The session: consent pre-accepted, the first level played by the solver, the packs screen with
 # its catalog and a pack's pictures from the loopback content server, scrolled through, the
-# settings, achievements and shop popups opened and closed, an achievement banner shown, then the
-# next level from the play button, played too. Prints every run and the medians.
+# settings, achievements and shop popups opened and closed, an achievement banner shown (the first
+# grade asks for five puzzles: the first level's win is one, the other four are reported, as only
+# a step landing exactly on the requirement shows a banner), then the next level from the play
+# button, played too. Prints every run and the medians.
 #   bench/session.sh [BUILD_DIR] [RUNS] [SHOTS_DIR]
 # With SHOTS_DIR, the first run also saves screenshots of the moments that matter for memory
 # (popups opening, the banner, the catalog) there.
@@ -68,7 +70,7 @@ tap //AchievementsPopup/Panel/Close 30
 tap //ShopTab 40
 shot shop
 tap //ShopPopup/Panel/Close 30
-{"id":"grade","cmd":"achievement_progress","type":1,"value":5}
+{"id":"grade","cmd":"achievement_progress","type":1,"value":4}
 {"id":"banner","cmd":"wait_for","locator":"//InGameNotificationItemRenderer","state":"active","frames":400}
 {"id":"s","cmd":"step","frames":8}
 shot banner_opening

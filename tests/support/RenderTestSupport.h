@@ -42,7 +42,8 @@ inline Pixels Shot() {
 // same pixels. Returns whether the first drawing really copied the static layer.
 inline bool StaticLayerMatchesFullDrawing(const std::string& when) {
     const Pixels cached = Shot();
-    const bool used = Engine::Render::Renderer::lastFrame().fromStatic > 0;
+    const auto& stats = Engine::Render::Renderer::lastFrame();
+    const bool used = stats.fromStatic > 0 || stats.fromStaticIndices > 0;
     Engine::Render::Renderer::SetStaticLayerEnabled(false);
     const Pixels full = Shot();
     Engine::Render::Renderer::SetStaticLayerEnabled(true);

@@ -99,17 +99,19 @@ bool Renderer::InLayer(const DrawList& list, int commandLayer, int layer) const 
     return layer < 0;
 }
 
-void Renderer::DrawCommands(const DrawList& list, const DrawCommand& cmd, DeviceTexture* texture) {
+void Renderer::DrawCommands(const DrawList& list, const DrawCommand& cmd, DeviceTexture* texture, int from,
+                            int to) {
     device_.DrawTriangles(texture, mapped_.data(), static_cast<int>(mapped_.size()),
-                          list.indices().data() + cmd.firstIndex, cmd.indexCount, BlendMode::Blend);
+                          list.indices().data() + cmd.firstIndex + from, to - from, BlendMode::Blend);
     ++drawCalls_;
 }
 
 void Renderer::DrawRange(const DrawList& list, size_t begin, size_t end, int layer, Vector2 offset,
-                         size_t hiders) {
+                         size_t hiders, int skip, int tail) {
     if (mappedOffset_ != offset) MapVertices(list, offset);
     const auto& cmds = list.commands();
-    for (size_t i = begin; i < end;) {
+    const size_t last = tail > 0 ? end + 1 : end;
+    for (size_t i = begin; i < last;) {
         const DrawCommand& cmd = cmds[i];
         if (cmd.layer != layer) { // a nested layer: drawn off screen, then composed here
             int child = cmd.layer;
@@ -120,7 +122,8 @@ void Renderer::DrawRange(const DrawList& list, size_t begin, size_t end, int lay
             continue;
         }
         const size_t index = i++;
-        if (cmd.maskShape || cmd.indexCount == 0) continue;
+        const int from = index == begin ? skip : 0, to = index == end ? tail : cmd.indexCount;
+        if (cmd.maskShape || to <= from) continue;
         if (Culled(list, cmd, offset)) {
             ++stats.culled;
             continue;
@@ -139,7 +142,7 @@ void Renderer::DrawRange(const DrawList& list, size_t begin, size_t end, int lay
         DeviceTexture* tex = cmd.texture ? textures_.For(cmd.texture) : nullptr;
         if (cmd.texture && !tex) continue;
         SetClip(cmd, offset);
-        DrawCommands(list, cmd, tex);
+        DrawCommands(list, cmd, tex, from, to);
     }
     device_.SetClip(nullptr);
 }
@@ -263,7 +266,8 @@ void Renderer::ComposeMask(const DrawList& list, const MaskLayer& mask, int x0, 
             device_.SetClip(nullptr);
             for (int i = mask.maskCommandsBegin; i < mask.maskCommandsEnd; ++i) {
                 const DrawCommand& cmd = list.commands()[i];
-                DrawCommands(list, cmd, cmd.texture ? textures_.For(cmd.texture) : nullptr);
+                DrawCommands(list, cmd, cmd.texture ? textures_.For(cmd.texture) : nullptr, 0,
+                             cmd.indexCount);
             }
             coverage.resize(static_cast<size_t>(w) * h * 4);
             device_.ReadPixels({0, 0, w, h}, coverage.data());
@@ -302,23 +306,26 @@ void Renderer::ComposeMask(const DrawList& list, const MaskLayer& mask, int x0, 
     }
 }
 
-void Renderer::Snapshot::Take(const DrawList& list, size_t count, float s, int w, int h, Color32 c) {
+void Renderer::Snapshot::Take(const DrawList& list, Prefix prefix, float s, int w, int h, Color32 c) {
     commands.clear();
     const auto& cmds = list.commands();
+    partial = prefix.indices;
+    const size_t count = prefix.commands + (partial > 0 ? 1 : 0);
     for (size_t i = 0; i < count; ++i) {
         const DrawCommand& d = cmds[i];
-        commands.push_back(
-            {d.texture.get(), d.texture ? d.texture->revision() : 0, d.clip, d.indexCount, d.vertexEnd});
+        commands.push_back({d.texture.get(), d.texture ? d.texture->revision() : 0, d.clip,
+                            i == prefix.commands ? partial : d.indexCount, d.vertexEnd});
     }
     const int vertexEnd = count ? cmds[count - 1].vertexEnd : 0;
-    const int indexEnd = count ? cmds[count - 1].firstIndex + cmds[count - 1].indexCount : 0;
+    const int indexEnd = count ? cmds[count - 1].firstIndex + commands.back().indexCount : 0;
     vertices.assign(list.vertices().begin(), list.vertices().begin() + vertexEnd);
     indices.assign(list.indices().begin(), list.indices().begin() + indexEnd);
     scale = s, width = w, height = h, clear = c;
 }
 
-size_t Renderer::Snapshot::Match(const DrawList& list, size_t limit, float s, int w, int h, Color32 c) const {
-    if (s != scale || w != width || h != height || !(c == clear)) return 0;
+Renderer::Prefix Renderer::Snapshot::Match(const DrawList& list, size_t limit, float s, int w, int h,
+                                           Color32 c) const {
+    if (s != scale || w != width || h != height || !(c == clear)) return {};
     const auto& cmds = list.commands();
     const size_t n = std::min(limit, commands.size());
     int vertexBegin = 0;
@@ -331,30 +338,53 @@ size_t Renderer::Snapshot::Match(const DrawList& list, size_t limit, float s, in
                         sizeof(Vertex) * static_cast<size_t>(d.vertexEnd - vertexBegin)) != 0 ||
             std::memcmp(&list.indices()[d.firstIndex], &indices[d.firstIndex], sizeof(int) * d.indexCount) !=
                 0)
-            return i;
+            return {i, MatchQuads(list, i)};
         vertexBegin = d.vertexEnd;
     }
-    return n;
+    return {n, 0};
 }
 
-size_t Renderer::UpdateStaticLayer(const DrawList& list, Color32 clear) {
+int Renderer::Snapshot::MatchQuads(const DrawList& list, size_t i) const {
+    const DrawCommand& d = list.commands()[i];
+    const Command& k = commands[i];
+    if (d.texture.get() != k.texture || (d.texture ? d.texture->revision() : 0) != k.revision ||
+        d.clip != k.clip)
+        return 0;
+    // Quads as AddQuad writes them, their indices and their four vertices the same; the device
+    // draws such a quad alone, so the rest of the command can follow it in another call.
+    const int* now = list.indices().data() + d.firstIndex;
+    const int* then = indices.data() + d.firstIndex;
+    const int vertexEnd = std::min(d.vertexEnd, k.vertexEnd);
+    int same = 0;
+    for (; same + 6 <= std::min(d.indexCount, k.indexCount); same += 6) {
+        const int* q = now + same;
+        const int b = q[0];
+        if (std::memcmp(q, then + same, 6 * sizeof(int)) != 0 || q[1] != b + 1 || q[2] != b + 2 ||
+            q[3] != b || q[4] != b + 2 || q[5] != b + 3 || b < 0 || b + 4 > vertexEnd ||
+            std::memcmp(&list.vertices()[b], &vertices[b], 4 * sizeof(Vertex)) != 0)
+            break;
+    }
+    return same;
+}
+
+Renderer::Prefix Renderer::UpdateStaticLayer(const DrawList& list, Color32 clear) {
     // The layer may reach up to the first command inside a mask layer.
     const auto& cmds = list.commands();
     size_t limit = 0;
     while (limit < cmds.size() && cmds[limit].layer < 0 && !cmds[limit].maskShape)
         ++limit;
-    size_t shown = 0;
+    Prefix shown;
     if (staticLayer_ && (staticContent_.width != screenW_ || staticContent_.height != screenH_)) {
         device_.DestroyTexture(staticLayer_); // the screen changed size
         staticLayer_ = nullptr;
     }
     if (staticLayer_) {
-        shown = staticContent_.commands.size();
-        if (staticContent_.Match(list, limit, scale_, screenW_, screenH_, clear) < shown) shown = 0;
+        shown = staticContent_.Held();
+        if (staticContent_.Match(list, limit, scale_, screenW_, screenH_, clear) < shown) shown = {};
     }
-    const size_t stable = previous_.Match(list, limit, scale_, screenW_, screenH_, clear);
-    previous_.Take(list, limit, scale_, screenW_, screenH_, clear);
-    if (!staticLayerEnabled || staticUnavailable_) return 0;
+    const Prefix stable = previous_.Match(list, limit, scale_, screenW_, screenH_, clear);
+    previous_.Take(list, {limit, 0}, scale_, screenW_, screenH_, clear);
+    if (!staticLayerEnabled || staticUnavailable_) return {};
     if (stable <= shown) return shown;
 
     // More of the frame stayed the same: draw it into the layer (on top of what is still valid).
@@ -364,15 +394,17 @@ size_t Renderer::UpdateStaticLayer(const DrawList& list, Color32 clear) {
             Debug::LogWarning(
                 "Renderer: no off-screen target for the static layer; every frame is drawn in full");
             staticUnavailable_ = true;
-            return 0;
+            return {};
         }
     }
     SetTarget(staticLayer_);
-    if (shown == 0) {
+    if (shown == Prefix{}) {
         device_.SetClip(nullptr);
         device_.Clear(clear);
     }
-    DrawRange(list, shown, stable, -1, {0, 0}, stable); // only what the layer holds may hide its content
+    // Only what the layer holds may hide its content.
+    DrawRange(list, shown.commands, stable.commands, -1, {0, 0}, stable.commands, shown.indices,
+              stable.indices);
     SetTarget(nullptr);
     staticContent_.Take(list, stable, scale_, screenW_, screenH_, clear);
     stats.staticRebuilt = true;
@@ -414,15 +446,17 @@ void Renderer::Draw(const DrawList& list, float scale, Color clear) {
     mappedOffset_ = {-1e9f, -1e9f};
     occlusionFound_ = false;
     const Color32 clear32 = ToColor32(clear);
-    const size_t shown = UpdateStaticLayer(list, clear32);
+    const Prefix shown = UpdateStaticLayer(list, clear32);
     device_.SetClip(nullptr);
-    if (shown > 0) {
+    if (shown > Prefix{}) {
         DrawTexturedRect(staticLayer_, {0, 0, screenW_, screenH_}, BlendMode::Replace);
-        stats.fromStatic = static_cast<int>(shown);
+        stats.fromStatic = static_cast<int>(shown.commands);
+        stats.fromStaticIndices = shown.indices;
     } else {
         device_.Clear(clear32);
     }
-    DrawRange(list, shown, list.commands().size(), -1, {0, 0}, list.commands().size());
+    DrawRange(list, shown.commands, list.commands().size(), -1, {0, 0}, list.commands().size(),
+              shown.indices);
     SweepCaches();
 }
 

@@ -4,8 +4,9 @@
 // and reused while their content stays the same.
 //
 // The static layer: the longest run of commands from the start of the frame that is the same as
-// in the frame before (same textures and revisions, clips, vertices) is drawn once, over the clear
-// colour, into a screen-sized target; later frames copy that target and draw only the rest. It
+// in the frame before (same textures and revisions, clips, vertices), and then the leading quads
+// of the next command that are the same, is drawn once, over the clear colour, into a screen-sized
+// target; later frames copy that target and draw only the rest. It
 // is opaque (it starts with the clear), so copying it is exact, and it is rebuilt as soon as any
 // of its commands changes. Commands outside the screen or their clip, fully transparent ones and
 // ones hidden under opaque content drawn later (Occlusion) are skipped. Memory is kept from frame
@@ -45,10 +46,11 @@ public:
 
     // What the last Draw of any renderer did, for tests and benchmarks.
     struct FrameStats {
-        int commands = 0;   // commands in the list
-        int fromStatic = 0; // of them, shown by copying the static layer
-        int culled = 0;     // skipped: nothing of them could be seen
-        int occluded = 0;   // skipped: hidden under opaque content drawn after them
+        int commands = 0;          // commands in the list
+        int fromStatic = 0;        // of them, shown by copying the static layer
+        int fromStaticIndices = 0; // and the leading indices of the next one shown that way
+        int culled = 0;            // skipped: nothing of them could be seen
+        int occluded = 0;          // skipped: hidden under opaque content drawn after them
         bool staticRebuilt = false;
     };
     static const FrameStats& lastFrame();
@@ -58,6 +60,12 @@ public:
     static void SetOcclusionCullingEnabled(bool enabled);
 
 private:
+    // A leading part of a list: whole commands, then the first indices (whole quads) of the next.
+    struct Prefix {
+        size_t commands = 0;
+        int indices = 0;
+        auto operator<=>(const Prefix&) const = default;
+    };
     // What a run of commands drew: enough to tell exactly whether a later list draws the same.
     struct Snapshot {
         struct Command {
@@ -72,10 +80,14 @@ private:
         float scale = 0;
         int width = 0, height = 0;
         Color32 clear;
-        void Take(const DrawList& list, size_t count, float scale, int width, int height, Color32 clear);
-        // How many leading commands of the list (up to limit) draw what this snapshot drew.
-        size_t Match(const DrawList& list, size_t limit, float scale, int width, int height,
+        int partial = 0; // the last command holds only its first `partial` indices (0: all of them)
+        void Take(const DrawList& list, Prefix prefix, float scale, int width, int height, Color32 clear);
+        Prefix Held() const { return {commands.size() - (partial > 0 ? 1 : 0), partial}; }
+        // How much of the list, from its start (up to `limit` commands), draws what this snapshot drew.
+        Prefix Match(const DrawList& list, size_t limit, float scale, int width, int height,
                      Color32 clear) const;
+        // How many leading indices of command i, whole quads, draw what this snapshot's did.
+        int MatchQuads(const DrawList& list, size_t i) const;
     };
     struct CachedLayer {
         DeviceTexture* texture = nullptr;
@@ -84,9 +96,13 @@ private:
         bool used = false;
     };
 
-    void DrawCommands(const DrawList& list, const DrawCommand& cmd, DeviceTexture* texture);
-    // Draws commands [begin, end) of a layer; a command hidden by one before `hiders` is skipped.
-    void DrawRange(const DrawList& list, size_t begin, size_t end, int layer, Vector2 offset, size_t hiders);
+    // Draws indices [from, to) of the command.
+    void DrawCommands(const DrawList& list, const DrawCommand& cmd, DeviceTexture* texture, int from, int to);
+    // Draws commands [begin, end) of a layer, leaving out the first `skip` indices of the first and
+    // adding the first `tail` indices of command `end`; a command hidden by one before `hiders` is
+    // skipped.
+    void DrawRange(const DrawList& list, size_t begin, size_t end, int layer, Vector2 offset, size_t hiders,
+                   int skip = 0, int tail = 0);
     size_t DrawLayer(const DrawList& list, size_t begin, int layer, Vector2 parentOffset);
     void ComposeMask(const DrawList& list, const MaskLayer& layer, int x0, int y0, int w, int h,
                      std::vector<uint8_t>& rgba);
@@ -98,8 +114,8 @@ private:
     uint64_t LayerHash(const DrawList& list, size_t begin, size_t end) const;
     bool InLayer(const DrawList& list, int commandLayer, int layer) const;
     void SweepCaches();
-    // Brings the static layer up to date; returns how many leading commands it shows.
-    size_t UpdateStaticLayer(const DrawList& list, Color32 clear);
+    // Brings the static layer up to date; returns how much of the list it shows.
+    Prefix UpdateStaticLayer(const DrawList& list, Color32 clear);
     bool Culled(const DrawList& list, const DrawCommand& cmd, Vector2 offset) const;
 
     Device& device_;

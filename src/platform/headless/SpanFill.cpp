@@ -193,6 +193,35 @@ const uint8_t* SpanFiller::Texels(const Surface& tex, const Span& s, int j) {
     return out;
 }
 
+bool SpanFiller::OneColour(const Surface& tex, const Span& s, Color32& colour) const {
+    // The rows read: those of the first and last output rows and every one between.
+    const auto rows = [&](int j, int& lo, int& hi) {
+        const int fy = s.fy0 + j * s.dfy;
+        if (unit_) {
+            lo = hi = std::clamp((fy + 0x8000) >> 16, 0, tex.h - 1);
+            return;
+        }
+        int weight;
+        Axis(fy, tex.h, lo, hi, weight);
+    };
+    int a0, a1, b0, b1;
+    rows(0, a0, a1);
+    rows(s.area.h - 1, b0, b1);
+    const int y0 = std::min(a0, b0), y1 = std::max(a1, b1);
+    // Worth looking only where the region is much smaller than what it covers.
+    if (static_cast<int64_t>(columns_) * (y1 - y0 + 1) * 4 > static_cast<int64_t>(s.area.w) * s.area.h)
+        return false;
+    const size_t stride = static_cast<size_t>(tex.w) * tex.bpp, bpp = static_cast<size_t>(tex.bpp);
+    const uint8_t* first = tex.px.data() + y0 * stride + firstColumn_ * bpp;
+    for (int y = y0; y <= y1; ++y) {
+        const uint8_t* row = tex.px.data() + y * stride + firstColumn_ * bpp;
+        for (int i = 0; i < columns_; ++i)
+            if (std::memcmp(row + i * bpp, first, bpp) != 0) return false;
+    }
+    colour = TexelAt(tex, firstColumn_, y0);
+    return true;
+}
+
 void SpanFiller::Fill(Surface& dst, const Surface* tex, const Span& s, Color32 color, BlendMode mode) {
     if (s.area.empty()) return;
     const int n = s.area.w;
@@ -224,7 +253,15 @@ void SpanFiller::Fill(Surface& dst, const Surface* tex, const Span& s, Color32 c
         texels_.resize(static_cast<size_t>(n) * 4);
         if (!unit_ && !sparse_) rows_.resize(static_cast<size_t>(columns_ + 1) * 4);
         rowsY0_ = -1;
+        // A stretched region of one colour (shades, panel centres) samples to exactly that colour,
+        // as the bilinear weights add up to one: it is a fill with the tinted texel.
+        Color32 texel;
+        if (!sparse_ && OneColour(*tex, s, texel)) {
+            color = color == Color32{255, 255, 255, 255} ? texel : Tint(texel, color, mode);
+            tex = nullptr;
+        }
     }
+    if (!tex && color.a == 0 && mode == BlendMode::Blend) return; // nothing shows
     for (int j = 0; j < s.area.h; ++j) {
         uint8_t* d = dst.px.data() + (static_cast<size_t>(s.area.y + j) * dst.w + s.area.x) * 4;
         if (tex)

@@ -1,9 +1,9 @@
 #pragma once
 // The software device's pixel loops. SpanFiller fills a rectangle of a target with a colour or a
-// texture (nearest texel at unit scale, bilinear otherwise), tinted and blended, a row at a time:
-// first the row's texels, then the blend into the target, both over contiguous memory so that
-// they vectorise. Its scratch rows are kept from draw to draw. The single-pixel functions serve
-// the general triangle path.
+// texture (nearest texel at unit scale, bilinear otherwise; a stretched region of one colour as a
+// fill), tinted and blended, a row at a time: first the row's texels, then the blend into the
+// target, both over contiguous memory so that they vectorise. Its scratch rows are kept from draw to draw.
+// The single-pixel functions serve the general triangle path.
 #include "engine/render/Device.h"
 #include "platform/headless/Surface.h"
 
@@ -32,6 +32,8 @@ private:
     };
     // The span's texels of output row j, RGBA; may point into the texture itself.
     const uint8_t* Texels(const Surface& tex, const Span& span, int j);
+    // Whether every texel the span reads (its taps worked out) is the same one, and which.
+    bool OneColour(const Surface& tex, const Span& span, Color32& colour) const;
 
     std::vector<Tap> taps_;
     std::vector<Lanes> weights_; // per tap: the weights of its column and the next, four lanes each

@@ -89,6 +89,27 @@ TEST_F(StaticLayer, PanelsOpeningAndClosingOverEachOtherMatchAFullDrawing) {
     }
 }
 
+// Quads of one texture form one command; when only its last quads change (a pulsing badge over a
+// still dimmer), the quads before them stay in the static layer.
+TEST_F(StaticLayer, AChangeLateInACommandKeepsItsEarlierQuads) {
+    for (int i = 0; i < 6; ++i)
+        MakeImage(canvas, "Tile" + std::to_string(i), {200.f + 120 * i, 400.f + 200 * i}, {300, 300})
+            ->color = {0.1f * i, 0.9f, 0.3f, i % 2 ? 0.5f : 1};
+    Image* badge = MakeImage(canvas, "Badge", {540, 960}, {400, 400});
+    Image* over = MakeImage(canvas, "Over", {600, 1000}, {300, 300});
+    over->color = {0.9f, 0.2f, 0.6f, 0.7f};
+    Frames(3);
+    // Two changed frames in a row: the second reuses the earlier quads the first put in the layer.
+    for (int i = 0; i < 12; ++i) {
+        badge->color = {1, 0.8f, 0.05f * i, 0.3f + 0.05f * i};
+        badge->transform().sizeDelta = {400.f + 10 * i, 400};
+        Frames(1);
+        if (i % 2 == 0) continue;
+        EXPECT_GT(Render::Renderer::lastFrame().fromStaticIndices, 0) << "pulse " << i;
+        StaticLayerMatchesFullDrawing("pulse " + std::to_string(i));
+    }
+}
+
 TEST_F(StaticLayer, FramesAreDrawnInFullWhileItIsOff) {
     MakeImage(canvas, "Tile", {300, 300}, {200, 200});
     Render::Renderer::SetStaticLayerEnabled(false);

@@ -23,7 +23,8 @@ struct Case {
     float u0, v0, u1, v1; // uv at (x0, y0) and (x1, y1)
     Color32 tint;
     BlendMode mode;
-    bool clip = false; // drawn through a clip rectangle
+    bool clip = false;      // drawn through a clip rectangle
+    bool oneColour = false; // every texel the same
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -89,6 +90,9 @@ TEST_P(SoftwareQuads, MatchThePerPixelReference) {
     if (c.format == TextureFormat::RGBA32) // some texels fully transparent, some opaque
         for (size_t i = 3; i < tex.size(); i += 4 * 3)
             tex[i] = (i / 12) % 2 ? 0 : 255;
+    if (c.oneColour)
+        for (size_t i = bpp; i < tex.size(); ++i)
+            tex[i] = tex[i % bpp];
     Render::DeviceTexture* texture = device.CreateTexture(kTexW, kTexH, c.format);
     ASSERT_NE(texture, nullptr);
     device.UpdateTexture(texture, tex.data(), kTexW * bpp);
@@ -168,7 +172,15 @@ INSTANTIATE_TEST_SUITE_P(
              BlendMode::Premultiplied},
         Case{"clipped", TextureFormat::RGB24, 0, 0, 61, 47, 0, 0, 1, 1, kWhite, BlendMode::Blend, true},
         Case{"reaching outside the target", TextureFormat::RGBA32, -20, -10, 70, 60, 0, 0, 1, 1, kWhite,
-             BlendMode::Blend}),
+             BlendMode::Blend},
+        Case{"one colour stretched, tinted", TextureFormat::RGBA32, 1.5f, 2, 58, 45, 0.2f, 0.3f, 0.6f, 0.5f,
+             kTint, BlendMode::Blend, false, true},
+        Case{"one colour stretched, premultiplied", TextureFormat::RGBA32, 0, 0, 61, 47, 0, 0, 1, 1, kTint,
+             BlendMode::Premultiplied, false, true},
+        Case{"one colour stretched, alpha only, replace", TextureFormat::Alpha8, 3, 1, 60, 46, 0, 0, 1, 1,
+             kTint, BlendMode::Replace, false, true},
+        Case{"one colour stretched, clipped", TextureFormat::RGB24, 0, 0, 61, 47, 0, 0, 1, 1, kWhite,
+             BlendMode::Blend, true, true}),
     [](const testing::TestParamInfo<Case>& info) {
         std::string name = info.param.name;
         for (char& ch : name)
