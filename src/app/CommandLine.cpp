@@ -26,6 +26,10 @@ const char* kUsage = R"(Usage: quiltra [options]
   --template PATH        show one view template (a resource path or a .json file)
   --remote-config-url URL  the remote configuration document (default: none; fetches fail)
   --accept-consent       the consent form counts as accepted (tests, tours, scripted runs)
+  --seed N               every random choice (shuffles, hints, advert fills, the device
+                         identifier of a fresh data folder) drawn from N, 1 to 2147483647
+  --clock TIME           the clock stands at this local time from launch (2027-01-31T23:59:00);
+                         the driver's clock command moves it
   --ad-fill-rate F       share of advert loads the test ad network fills, 0 to 1 (default 1)
   --ad-load-delay S      seconds from an advert load to its answer (default 0.5)
   --ad-length S          seconds of a full-screen test advert before it can be closed (default 5)
@@ -148,7 +152,15 @@ void Parse(const std::vector<std::string>& args, CommandLine& c) {
             next(o.remoteConfigUrl, "an address");
         else if (a == "--accept-consent")
             o.services.consentPreAccepted = true;
-        else if (a == "--ad-fill-rate")
+        else if (a == "--seed") {
+            int seed = 0;
+            number(seed, 1, 2147483647);
+            o.seed = static_cast<uint32_t>(seed);
+            o.services.testAds.seed = o.seed;
+        } else if (a == "--clock") {
+            if (next(v, "a local time") && !(o.clock = Engine::Clock::ParseIsoLocal(v)))
+                c.errors.push_back("--clock takes a local time like 2027-01-31T23:59:00, not '" + v + "'");
+        } else if (a == "--ad-fill-rate")
             decimal(ads.fillRate, 0, 1);
         else if (a == "--ad-load-delay")
             decimal(ads.loadDelaySeconds, 0, 3600);
@@ -207,6 +219,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     auto device = Engine::ParseDeviceOptions(argc, argv, c.run.device);
     c.errors = std::move(device.errors);
     Parse(device.rest, c);
+    c.run.device.identifierSeed = c.run.seed;
     // The tablet shape is a tablet's screen too (the game tells tablets by the device's screen),
     // unless the device profile names a screen of its own.
     bool screenGiven = false;

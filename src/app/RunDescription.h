@@ -2,9 +2,12 @@
 // What one run of the program is to do, as the command line describes it: the back end, the
 // folders, the device profile, what runs (the game, a template viewer, the development field) and
 // how it is driven. The command line fills it in; start-up carries it out.
+#include "engine/core/Clock.h"
 #include "engine/device/DeviceProfile.h"
 #include "services/ServiceSettings.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace Kestrim::Pazzim {
@@ -36,6 +39,11 @@ struct RunDescription {
     // The outside services' local implementations and the remote configuration's address.
     Tamrook::ThirdParty::ServiceSettings services;
     std::string remoteConfigUrl; // empty: no address, every fetch fails
+
+    // A reproducible run: every random choice drawn from this seed (0: fresh ones each run), and
+    // the clock standing at this local time from launch on (none: the system's clock).
+    uint32_t seed = 0;
+    std::optional<Engine::DateTime> clock;
 
     // What runs.
     Mode mode = Mode::Game;

@@ -7,6 +7,7 @@
 #include "content/UrlGenerator.h"
 #include "engine/Init.h"
 #include "engine/core/Application.h"
+#include "engine/core/Clock.h"
 #include "engine/core/FramePacer.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -14,6 +15,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
+#include "gameplay/GameplayRandom.h"
 #include "platform/Backends.h"
 #include "services/RegisterServices.h"
 #include "services/ServiceSettings.h"
@@ -98,6 +100,8 @@ int RunFrames(const RunDescription& run) {
 }
 
 int Run(const RunDescription& run) {
+    if (run.clock) Engine::Clock::SetNow(*run.clock);
+    if (run.seed) Gameplay::SeedGameplayRandom(run.seed);
     ApplyFolders(run);
     Engine::Debug::SetErrorLogFile(Engine::Application::persistentDataPath() + "/error.log");
     Engine::Device::Profile() = run.device;

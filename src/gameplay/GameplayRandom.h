@@ -1,6 +1,6 @@
 #pragma once
-// The random source of shuffles and hints. Seeded from the system unless a run fixes the seed
-// (tests, scripted runs), so that a seeded run arranges every field the same way.
+// The random source of shuffles, hints and the game's other picks. Seeded from the system unless a
+// run fixes the seed (tests, `--seed`), so that a seeded run arranges every field the same way.
 #include <cstdint>
 #include <random>
 

@@ -100,10 +100,13 @@ std::string CommonUtils::Format(const std::string& pattern, const std::vector<st
 }
 
 CountdownParts CountdownParts::From(double v) {
+    // Part seconds count as a whole one, rounded up before the split: 59.5 s left reads 0:01:00,
+    // never 0:00:60.
+    const double whole = std::ceil(v);
     CountdownParts p;
-    p.hours = static_cast<int64_t>(std::floor(v / 3600.0));
-    p.minutes = static_cast<int>(std::floor((v - 3600.0 * static_cast<double>(p.hours)) / 60.0));
-    p.seconds = static_cast<int>(std::ceil(v - 60.0 * p.minutes - 3600.0 * static_cast<double>(p.hours)));
+    p.hours = static_cast<int64_t>(std::floor(whole / 3600.0));
+    p.minutes = static_cast<int>(std::floor((whole - 3600.0 * static_cast<double>(p.hours)) / 60.0));
+    p.seconds = static_cast<int>(whole - 60.0 * p.minutes - 3600.0 * static_cast<double>(p.hours));
     p.minutesPad = p.minutes < 10 ? Pazzim::Constants::Zero : "";
     p.secondsPad = p.seconds < 10 ? Pazzim::Constants::Zero : "";
     return p;

@@ -36,9 +36,9 @@ public:
     static std::string Format(const std::string& pattern, const std::vector<std::string>& args);
 };
 
-// The countdown rule shared by quests, events and tournaments: h = floor(v / 3600),
-// m = floor((v - 3600h) / 60), s = ceiling(v - 60m - 3600h); minutes and seconds below 10 get a
-// leading "0".
+// The countdown rule shared by quests, events and tournaments: v rounded up to whole seconds, then
+// h = floor(v / 3600), m = floor((v - 3600h) / 60), s = v - 60m - 3600h; minutes and seconds below
+// 10 get a leading "0".
 struct CountdownParts {
     int64_t hours = 0;
     int minutes = 0;

@@ -1,6 +1,7 @@
 #include "engine/core/Clock.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -183,6 +184,14 @@ int64_t UtcOffsetSeconds(const DateTime& utc) {
     std::tm local{};
     localtime_r(&t, &local);
     return local.tm_gmtoff;
+}
+
+std::optional<DateTime> ParseIsoLocal(const std::string& text) {
+    int y, mo, d, h = 0, mi = 0, s = 0;
+    if (std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%d", &y, &mo, &d, &h, &mi, &s) >= 3 && mo >= 1 &&
+        mo <= 12 && d >= 1 && d <= DateTime::DaysInMonth(y, mo))
+        return DateTime(y, mo, d, h, mi, s, 0, DateTimeKind::Local);
+    return std::nullopt;
 }
 
 } // namespace Clock

@@ -2,6 +2,7 @@
 // The wall clock and a calendar date-time value. "Now" can be set and advanced by tests and the
 // driver; local time follows the process time zone (TZ).
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace Engine {
@@ -68,6 +69,8 @@ void SetTimeZone(const std::string& tz); // e.g. "UTC", "Europe/Berlin"; empty: 
 // name, the system's own zone, counts too. Anything else would silently read as UTC.
 bool IsKnownTimeZone(const std::string& tz);
 int64_t UtcOffsetSeconds(const DateTime& utc); // the local offset at that moment
+// A local time written "2027-01-31T23:59:00" (the time of day may be left out); none when it is not one.
+std::optional<DateTime> ParseIsoLocal(const std::string& text);
 } // namespace Clock
 
 } // namespace Engine

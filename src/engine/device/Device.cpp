@@ -21,7 +21,7 @@ bool IsHexId(const std::string& text) {
 }
 
 std::string NewIdentifier() {
-    std::random_device random;
+    std::mt19937 random(profile.identifierSeed ? profile.identifierSeed : std::random_device{}());
     std::uniform_int_distribution<int> digit(0, 15);
     std::string id;
     for (int i = 0; i < 32; ++i)

@@ -17,6 +17,7 @@ struct DeviceProfile {
     std::string deviceModel = "Quiltra Desktop"; // the model text phones report
     int systemMemorySize = 4096;                 // megabytes
     std::string deviceUniqueIdentifier;          // empty: generated once and kept in the data folder
+    unsigned identifierSeed = 0;                 // of a generated identifier; 0: a random one
     NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     int apiLevel = 34;                                         // Android API level
     std::string applicationIdentifier = "com.kestrim.quiltra"; // package id, used for the store page

@@ -28,9 +28,6 @@ namespace Engine::Driver {
 namespace {
 using json = nlohmann::json;
 
-// The longest a headless frame waits for background work before it runs anyway.
-constexpr auto kBackgroundWait = std::chrono::milliseconds(20);
-
 std::map<std::string, CommandFactory>& Commands() {
     static std::map<std::string, CommandFactory> commands;
     return commands;
@@ -117,14 +114,6 @@ private:
 
 Command Immediate(std::function<Outcome(const json&)> f) {
     return [f = std::move(f)](const json& req, int) { return f(req); };
-}
-
-std::optional<DateTime> ParseIsoLocal(const std::string& text) {
-    int y, mo, d, h = 0, mi = 0, s = 0;
-    if (std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%d", &y, &mo, &d, &h, &mi, &s) >= 3 && mo >= 1 &&
-        mo <= 12 && d >= 1 && d <= DateTime::DaysInMonth(y, mo))
-        return DateTime(y, mo, d, h, mi, s, 0, DateTimeKind::Local);
-    return std::nullopt;
 }
 
 std::string IsoText(const DateTime& t) {
@@ -237,7 +226,7 @@ void RegisterBuiltins() {
                 Shown(*tz));
         std::optional<DateTime> set;
         if (req.contains("set")) {
-            set = ParseIsoLocal(TextArgument(req, "set"));
+            set = Clock::ParseIsoLocal(TextArgument(req, "set"));
             if (!set) throw BadArgument("\"set\" takes a local time like 2027-01-31T23:59:00");
         }
         constexpr double kCentury = 100 * 366 * 86400.0;
@@ -331,7 +320,7 @@ json Describe(GameObject* o) {
     return d;
 }
 
-int Run(std::istream& in, std::ostream& out, bool echoRequests) {
+int Run(std::istream& in, std::ostream& out, bool echoRequests, std::chrono::milliseconds backgroundWait) {
     if (Commands().empty() || !Commands().count("hello")) RegisterBuiltins();
     LineQueue lines(in);
     const bool headless = Application::isHeadless();
@@ -396,12 +385,9 @@ int Run(std::istream& in, std::ostream& out, bool echoRequests) {
             finish(o);
             continue;
         }
-        // Headless frames take no real time, so background work (worker jobs, transfers) could
-        // finish any number of frames later depending on the machine's load. Each frame waits for
-        // it a little, so its result arrives on the same frame on every run; a transfer that
-        // stalls costs at most kBackgroundWait of real time a frame.
+        // Background work gets its moment before each headless frame (DefaultBackgroundWait).
         if (headless && MainThread::BackgroundWork() > 0 && MainThread::Pending() == 0)
-            MainThread::WaitForBackgroundWork(std::chrono::steady_clock::now() + kBackgroundWait);
+            MainThread::WaitForBackgroundWork(std::chrono::steady_clock::now() + backgroundWait);
         Loop::Step();
         ++current->frame;
     }

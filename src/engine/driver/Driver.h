@@ -29,6 +29,7 @@
 // commands with RegisterCommand (the solver's "solve" and "next_drag").
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <functional>
 #include <istream>
 #include <optional>
@@ -78,9 +79,16 @@ GameObject* Locate(const std::string& locator);
 // canvasRect (canvas units, y up: [x, y, width, height]) and text (labels and entry fields).
 nlohmann::json Describe(GameObject* object);
 
+// Headless frames take no real time, so background work (worker jobs, transfers) could finish any
+// number of frames later depending on the machine's load. Each headless frame waits for it up to
+// this long, so its result arrives on the same frame on every run; a transfer that stalls costs at
+// most this much real time a frame. Runs that must repeat exactly (seeded) wait longer.
+constexpr std::chrono::milliseconds DefaultBackgroundWait{20};
+
 // Runs the game under the driver until "quit" or the end of the input. Headless, frames advance
 // only while a command needs them; in a window they run all the time. Returns the exit code.
-int Run(std::istream& in, std::ostream& out, bool echoRequests = false);
+int Run(std::istream& in, std::ostream& out, bool echoRequests = false,
+        std::chrono::milliseconds backgroundWait = DefaultBackgroundWait);
 
 } // namespace Driver
 } // namespace Engine

@@ -58,6 +58,20 @@ TEST(CommandLine, TheTourAndTheUiHarness) {
     EXPECT_TRUE(harness.run.driver);
 }
 
+TEST(CommandLine, ASeededRunWithItsClock) {
+    const CommandLine c = Parse({"--seed", "42", "--clock", "2027-03-14T10:30:00"});
+    ASSERT_TRUE(c.errors.empty()) << c.errors.front();
+    EXPECT_EQ(c.run.seed, 42u);
+    EXPECT_EQ(c.run.services.testAds.seed, 42u) << "the advert fills too";
+    EXPECT_EQ(c.run.device.identifierSeed, 42u) << "and a fresh folder's device identifier";
+    ASSERT_TRUE(c.run.clock.has_value());
+    EXPECT_EQ(c.run.clock->Hour(), 10);
+    EXPECT_EQ(c.run.clock->Minute(), 30);
+    const CommandLine unseeded = Parse({"--headless"});
+    EXPECT_EQ(unseeded.run.seed, 0u);
+    EXPECT_FALSE(unseeded.run.clock.has_value());
+}
+
 TEST(CommandLine, BadArgumentsAreErrorsNamingTheOption) {
     const struct {
         std::vector<std::string> args;
@@ -73,6 +87,9 @@ TEST(CommandLine, BadArgumentsAreErrorsNamingTheOption) {
         {{"--tour"}, "--tour needs a folder"},
         {{"--lang"}, "--lang needs a language code"},
         {{"--launch"}, "unknown option --launch"},
+        {{"--seed", "0"}, "--seed takes a whole number from 1"},
+        {{"--clock", "2027-02-30T10:00:00"}, "--clock takes a local time"},
+        {{"--clock", "noon"}, "--clock takes a local time"},
     };
     for (const auto& c : cases) {
         const CommandLine parsed = Parse(c.args);

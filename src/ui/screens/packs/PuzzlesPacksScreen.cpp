@@ -9,6 +9,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
+#include "gameplay/GameplayRandom.h"
 #include "player/notifications/InGameNotificationsManager.h"
 #include "player/tournaments/TournamentsManager.h"
 #include "ui/cells/PackTexts.h"
@@ -32,10 +33,6 @@ using Tamrook::Tournaments::TournamentsState;
 
 void PlayClick() {
     if (auto* sound = Sound::Managers::SoundManager::instance()) sound->PlaySFX("click");
-}
-std::mt19937& Random() {
-    static std::mt19937 random{std::random_device{}()};
-    return random;
 }
 } // namespace
 
@@ -603,7 +600,7 @@ PuzzlesPacksScreen::PuzzlePtr PuzzlesPacksScreen::MainPuzzleAt(int index) {
         if (pack->ID() != 0 || pack->puzzles.empty()) continue;
         if (index >= 0 && index < static_cast<int>(pack->puzzles.size())) return pack->puzzles[index];
         std::uniform_int_distribution<size_t> pick(0, pack->puzzles.size() - 1);
-        return pack->puzzles[pick(Random())];
+        return pack->puzzles[pick(Gameplay::GameplayRandom())];
     }
     return nullptr;
 }

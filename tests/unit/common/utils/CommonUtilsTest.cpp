@@ -83,7 +83,8 @@ TEST(Countdown, SplitsSecondsAsTheRuleSays) {
         {0, "0h 00m 00s", "0:00:00"},       {5, "0h 00m 05s", "0:00:05"},
         {65, "0h 01m 05s", "0:01:05"},      {3600, "1h 00m 00s", "1:00:00"},
         {3725.2, "1h 02m 06s", "1:02:06"},  {86399, "23h 59m 59s", "23:59:59"},
-        {90061, "25h 01m 01s", "25:01:01"}, {59.5, "0h 00m 60s", "0:00:60"}, // ceiling of the remainder
+        {90061, "25h 01m 01s", "25:01:01"}, {59.5, "0h 01m 00s", "0:01:00"}, // part seconds round up
+        {3599.2, "1h 00m 00s", "1:00:00"},  {0.4, "0h 00m 01s", "0:00:01"},
     };
     for (auto c : cases) {
         auto parts = CountdownParts::From(c.v);

@@ -287,7 +287,7 @@ TEST(AchievementsFormat, TimeTexts) {
         double seconds;
         const char* text;
     };
-    for (const Case& c : {Case{3725, "1h 02m 05s"}, Case{59.5, "0h 00m 60s"}, Case{0, "0h 00m 00s"},
+    for (const Case& c : {Case{3725, "1h 02m 05s"}, Case{59.5, "0h 01m 00s"}, Case{0, "0h 00m 00s"},
                           Case{86399, "23h 59m 59s"}})
         EXPECT_EQ(AchievementsManager::FormatTime(c.seconds), c.text) << c.seconds;
 }

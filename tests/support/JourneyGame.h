@@ -1,0 +1,74 @@
+#pragma once
+// A player's journey through the real program: the game headless under the driver (DriverProcess),
+// with the few moves a journey is written in (tap, drag, the back key, waiting on what the screen
+// shows) and the reads a player makes (a label's text, whether something is up). Failed moves are
+// recorded as test failures where they happen, so a journey reads as the player's steps.
+#include "support/DriverProcess.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace TestSupport {
+
+class JourneyGame {
+public:
+    using json = nlohmann::json;
+
+    JourneyGame(const std::string& userData, const std::string& args) : process_(userData, args) {}
+
+    bool running() const { return process_.running(); }
+
+    // One request: the command and its members; the whole answer.
+    json Send(const std::string& cmd, json::object_t members = {}) {
+        members["cmd"] = cmd;
+        return process_.Send(std::move(members));
+    }
+    // The answer's result, with a test failure naming the command when it did not succeed.
+    json Result(const std::string& cmd, json::object_t members = {}) {
+        const json answer = Send(cmd, members);
+        const bool ok = answer.is_object() && answer.value("ok", false);
+        EXPECT_TRUE(ok) << cmd << " " << json(members).dump() << ": " << answer.dump();
+        return ok ? answer["result"] : json::object();
+    }
+
+    void Step(int frames) { Result("step", {{"frames", frames}}); }
+    // Waits until the object at `locator` is in `state`; false (and a failure) when it never is.
+    bool WaitFor(const std::string& locator, const std::string& state = "active", int frames = 600) {
+        const json answer = Send("wait_for", {{"locator", locator}, {"state", state}, {"frames", frames}});
+        const bool ok = answer.is_object() && answer.value("ok", false);
+        EXPECT_TRUE(ok) << locator << " never became " << state << ": " << answer.dump();
+        return ok;
+    }
+    // A tap on what the locator names (or a window point), then `settle` frames for its answer.
+    void Tap(const json& at, int settle = 20) {
+        Result("tap", {{"at", at}});
+        if (settle > 0) Step(settle);
+    }
+    void Back(int settle = 20) {
+        Result("key", {{"key", "back"}});
+        if (settle > 0) Step(settle);
+    }
+
+    // What a player reads: the label's text ("<missing>" when there is none), whether it shows.
+    std::string Text(const std::string& locator) {
+        const json found = Send("find", {{"locator", locator}});
+        return found.value("ok", false) ? found["result"].value("text", "") : "<missing>";
+    }
+    bool Shown(const std::string& locator) {
+        const json found = Send("find", {{"locator", locator}});
+        return found.value("ok", false) && found["result"].value("activeInHierarchy", false);
+    }
+
+    std::string Screen() { return Result("ui_state").value("state", ""); }
+    json Prefs() { return Result("prefs"); }
+    json Gameplay(const std::string& until = "now", int frames = 600) {
+        return Result("gameplay", {{"until", until}, {"frames", frames}});
+    }
+
+private:
+    DriverProcess process_;
+};
+
+} // namespace TestSupport
