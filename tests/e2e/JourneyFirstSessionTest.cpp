@@ -1,0 +1,105 @@
+// Journey: a new player's first session. The real program headless under the driver, pictures and
+// the remote configuration from the loopback content server, the player acting only through taps
+// (the solver's drags stand for theirs): the consent view, the first level with the tutorial hand,
+// the win and its coins taken, four more main-line levels (a bonus offer skipped on the way), the
+// banner of the first grade of "complete puzzles", and the grade and the daily quest claimed in the
+// achievements popup. Every coin on the counter is accounted for by what was earned, the stored
+// preferences and progress documents say the same, and every stored file reads back.
+#include "support/JourneyContent.h"
+#include "support/JourneyGame.h"
+#include "support/JourneySteps.h"
+#include "support/RecordedEvents.h"
+#include "support/StoredState.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+using nlohmann::json;
+using TestSupport::JourneyGame;
+using TestSupport::TempFolder;
+namespace Steps = TestSupport::JourneySteps;
+
+constexpr int kLevelReward = 40; // an easy level
+constexpr int kLevels = 5;       // the first grade of "complete puzzles" needs five
+constexpr int kBonusLevel = 5;   // the first bonus puzzle is offered after it
+constexpr int kGradeReward = 50; // its reward
+constexpr int kQuestReward = 60; // the daily quest "complete three puzzles"
+const std::string kGradeRow = "//key_achievement_complete_puzzles_1";
+const std::string kQuestRow = "//key_quest_complete_puzzles_1";
+
+// The queued banners once the first of them has slid in (up to ten seconds of play).
+json ShownBanners(JourneyGame& game) {
+    json banners = json::array();
+    for (int tries = 0; tries < 20 && game.running(); ++tries) {
+        banners = game.Result("banners").value("banners", json::array());
+        if (!banners.empty() && banners[0].value("state", "") == "shown") break;
+        game.Step(30);
+    }
+    return banners;
+}
+
+TEST(FirstSessionJourney, ConsentTutorialFiveWinsAndTheClaimedGradeAddUpToTheCoinsShown) {
+    TestSupport::JourneyContent content;
+    TempFolder user;
+    {
+        JourneyGame game(user.Path(), "--ads-instant --ad-load-delay 0 " + content.Args());
+        ASSERT_TRUE(game.WaitFor("//ConsentView", "active", 600)) << "a fresh folder asks first";
+        game.Tap("//ConsentView/Panel/AcceptButton", 0);
+
+        ASSERT_TRUE(game.WaitFor("//GameplayScreenState/Pointer", "active", 1500));
+        const json first = game.Gameplay();
+        EXPECT_EQ(first.value("level", ""), "pp0p1");
+        EXPECT_TRUE(first.value("tutor", false)) << "the first level teaches itself";
+        EXPECT_TRUE(first.value("pointer", false)) << "the hand shows the first trade";
+        EXPECT_EQ(game.Text(Steps::kCoinsLabel), "0");
+
+        for (int level = 1; level <= kLevels; ++level) {
+            ASSERT_TRUE(Steps::WinAndTake(game, level == kBonusLevel)) << "level " << level;
+            EXPECT_EQ(game.Text(Steps::kCoinsLabel), std::to_string(level * kLevelReward))
+                << "the counter after level " << level;
+            ASSERT_TRUE(Steps::NextLevel(game)) << "after level " << level;
+            EXPECT_EQ(game.Gameplay().value("level", ""), "pp0p" + std::to_string(level + 1));
+            EXPECT_FALSE(game.Gameplay().value("tutor", true));
+        }
+
+        // The fifth win reached the first grade: its banner comes once the win is over.
+        const json banners = ShownBanners(game);
+        ASSERT_EQ(banners.size(), 1u) << banners.dump();
+        EXPECT_EQ(banners[0].value("state", ""), "shown");
+        EXPECT_EQ(banners[0].value("title", ""), "Achievement unlocked!");
+        EXPECT_EQ(banners[0].value("description", ""), "Puzzle Master");
+        EXPECT_EQ(game.Text("//TopPanelPhone/Right/AchievementsButton/AchievementsBadge/Count"), "2")
+            << "the grade and the quest wait to be claimed";
+
+        ASSERT_TRUE(Steps::OpenAchievements(game));
+        game.Tap(kGradeRow + "/InProgress/CollectButton", 90);
+        const int afterGrade = kLevels * kLevelReward + kGradeReward;
+        EXPECT_EQ(game.Text(Steps::kCoinsLabel), std::to_string(afterGrade));
+        game.Tap(kQuestRow + "/ButtonClaim", 90);
+        EXPECT_EQ(game.Text(Steps::kCoinsLabel), std::to_string(afterGrade + kQuestReward));
+        EXPECT_TRUE(game.Shown("//key_quest_complete_puzzles_4/ButtonClaimed"))
+            << "claimed, last in the list";
+        EXPECT_EQ(game.Text("//TopPanelPhone/Right/AchievementsButton/AchievementsBadge/Count"), "0");
+    }
+
+    // What was earned, as the analytics tell it: each finished level's reward, and every other
+    // credit reported as "soft_currency". Exactly that is stored, and nothing is left pending.
+    int earned = kLevelReward * static_cast<int>(TestSupport::RecordedEvents(user, "level_finish").size());
+    for (const json& e : TestSupport::RecordedEvents(user, "soft_currency"))
+        earned += std::stoi(TestSupport::RecordedParameters(e).value("value", "0"));
+    const json prefs = TestSupport::StoredState::Prefs(user);
+    const int coins = prefs["ints"].value("UserCoins", -1);
+    EXPECT_EQ(coins, kLevels * kLevelReward + kGradeReward + kQuestReward);
+    EXPECT_EQ(coins, earned);
+    EXPECT_EQ(prefs["ints"].value("LastReward", -1), 0);
+    EXPECT_EQ(prefs["ints"].value("CurrentMaxMainLevel", -1), kLevels);
+    for (int level = 1; level <= kLevels; ++level)
+        EXPECT_EQ(prefs["ints"].value(std::to_string(level) + "_0", 0), 1)
+            << "level " << level << " completed";
+    EXPECT_EQ(TestSupport::StoredState::AchievementGrade(user, 1), 1);
+    EXPECT_TRUE(TestSupport::StoredState::QuestClaimed(user, 1));
+    EXPECT_EQ(TestSupport::StoredState::Problems(user), std::vector<std::string>{});
+}
+
+} // namespace

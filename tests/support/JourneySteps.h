@@ -1,0 +1,45 @@
+#pragma once
+// The steps of the player's journeys that several journeys take: a level won and its coins taken
+// (the solver's drags count as the player's), the next level waited for, the achievements popup
+// opened from the top bar. Each acts only through taps and the driver's waits, and says whether
+// it got through (false once the program has gone, as when a crash run kills it).
+#include "support/JourneyGame.h"
+
+#include <string>
+
+namespace TestSupport::JourneySteps {
+
+inline const std::string kPicturePopup = "//TakedPicturePopup/Bottom/Buttons/NextBtn";
+inline const std::string kBonusSkip = "//BonusPuzzlePopup/Panel/SkipBtn";
+inline const std::string kCoinsLabel = "//CoinsPlate/CoinsLabel";
+
+// The puzzle on screen played to its win; the picture popup's take button tapped once its choices
+// show (after skipping the bonus offer when the level brings one), and the coins' flight waited out.
+inline bool WinAndTake(JourneyGame& game, bool bonusOffer = false) {
+    if (!game.Gameplay("playing", 1500).value("started", false)) return false;
+    if (!game.Result("solve").value("won", false)) return false;
+    if (!game.WaitFor(kPicturePopup, "active", 900)) return false;
+    game.Step(40);
+    if (bonusOffer) {
+        if (!game.WaitFor(kBonusSkip, "active", 300)) return false;
+        game.Tap(kBonusSkip, 0);
+        if (!game.WaitFor("//BonusPuzzlePopup", "gone", 120)) return false;
+    }
+    game.Tap(kPicturePopup, 90); // the coins fly to the counter and land
+    return game.running();
+}
+
+// After the take: the loading screen, then the next level playing.
+inline bool NextLevel(JourneyGame& game) {
+    if (!game.WaitFor("//LoadingScreenState", "active", 600)) return false;
+    return game.Gameplay("playing", 1500).value("started", false);
+}
+
+inline bool OpenAchievements(JourneyGame& game) {
+    game.Tap("//TopPanelPhone/Right/AchievementsButton", 0);
+    if (!game.WaitFor("//AchievementsPopup", "active", 120)) return false;
+    game.Step(30);
+    return game.running();
+}
+
+} // namespace TestSupport::JourneySteps
