@@ -19,6 +19,8 @@ public:
     JourneyGame(const std::string& userData, const std::string& args) : process_(userData, args) {}
 
     bool running() const { return process_.running(); }
+    // Ends the program with SIGKILL where it stands, as a phone ends an app.
+    void Kill() { process_.Kill(); }
 
     // One request: the command and its members; the whole answer.
     json Send(const std::string& cmd, json::object_t members = {}) {
