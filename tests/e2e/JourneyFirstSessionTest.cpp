@@ -4,7 +4,10 @@
 // the win and its coins taken, four more main-line levels (a bonus offer skipped on the way), the
 // banner of the first grade of "complete puzzles", and the grade and the daily quest claimed in the
 // achievements popup. Every coin on the counter is accounted for by what was earned, the stored
-// preferences and progress documents say the same, and every stored file reads back.
+// preferences and progress documents say the same, and every stored file reads back. Killed at
+// seeded moments and started again, the player keeps every completed level, and the coins are
+// exactly what the stored progress earned: nothing lost, nothing paid twice.
+#include "support/CrashRuns.h"
 #include "support/JourneyContent.h"
 #include "support/JourneyGame.h"
 #include "support/JourneySteps.h"
@@ -27,6 +30,7 @@ constexpr int kGradeReward = 50; // its reward
 constexpr int kQuestReward = 60; // the daily quest "complete three puzzles"
 const std::string kGradeRow = "//key_achievement_complete_puzzles_1";
 const std::string kQuestRow = "//key_quest_complete_puzzles_1";
+constexpr const char* kArgs = "--ads-instant --ad-load-delay 0 --clock 2027-03-10T10:00:00 ";
 
 // The queued banners once the first of them has slid in (up to ten seconds of play).
 json ShownBanners(JourneyGame& game) {
@@ -39,48 +43,52 @@ json ShownBanners(JourneyGame& game) {
     return banners;
 }
 
+// The session, from the consent view to the claimed grade and quest.
+void FirstSession(JourneyGame& game) {
+    ASSERT_TRUE(game.WaitFor("//ConsentView", "active", 600)) << "a fresh folder asks first";
+    game.Tap("//ConsentView/Panel/AcceptButton", 0);
+
+    ASSERT_TRUE(game.WaitFor("//GameplayScreenState/Pointer", "active", 1500));
+    const json first = game.Gameplay();
+    EXPECT_EQ(first.value("level", ""), "pp0p1");
+    EXPECT_TRUE(first.value("tutor", false)) << "the first level teaches itself";
+    EXPECT_TRUE(first.value("pointer", false)) << "the hand shows the first trade";
+    EXPECT_EQ(game.Text(Steps::kCoinsLabel), "0");
+
+    for (int level = 1; level <= kLevels; ++level) {
+        ASSERT_TRUE(Steps::WinAndTake(game, level == kBonusLevel)) << "level " << level;
+        EXPECT_EQ(game.Text(Steps::kCoinsLabel), std::to_string(level * kLevelReward))
+            << "the counter after level " << level;
+        ASSERT_TRUE(Steps::NextLevel(game)) << "after level " << level;
+        EXPECT_EQ(game.Gameplay().value("level", ""), "pp0p" + std::to_string(level + 1));
+        EXPECT_FALSE(game.Gameplay().value("tutor", true));
+    }
+
+    // The fifth win reached the first grade: its banner comes once the win is over.
+    const json banners = ShownBanners(game);
+    ASSERT_EQ(banners.size(), 1u) << banners.dump();
+    EXPECT_EQ(banners[0].value("state", ""), "shown");
+    EXPECT_EQ(banners[0].value("title", ""), "Achievement unlocked!");
+    EXPECT_EQ(banners[0].value("description", ""), "Puzzle Master");
+    EXPECT_EQ(game.Text("//TopPanelPhone/Right/AchievementsButton/AchievementsBadge/Count"), "2")
+        << "the grade and the quest wait to be claimed";
+
+    ASSERT_TRUE(Steps::OpenAchievements(game));
+    game.Tap(kGradeRow + "/InProgress/CollectButton", 90);
+    const int afterGrade = kLevels * kLevelReward + kGradeReward;
+    EXPECT_EQ(game.Text(Steps::kCoinsLabel), std::to_string(afterGrade));
+    game.Tap(kQuestRow + "/ButtonClaim", 90);
+    EXPECT_EQ(game.Text(Steps::kCoinsLabel), std::to_string(afterGrade + kQuestReward));
+    EXPECT_TRUE(game.Shown("//key_quest_complete_puzzles_4/ButtonClaimed")) << "claimed, last in the list";
+    EXPECT_EQ(game.Text("//TopPanelPhone/Right/AchievementsButton/AchievementsBadge/Count"), "0");
+}
+
 TEST(FirstSessionJourney, ConsentTutorialFiveWinsAndTheClaimedGradeAddUpToTheCoinsShown) {
     TestSupport::JourneyContent content;
     TempFolder user;
     {
-        JourneyGame game(user.Path(), "--ads-instant --ad-load-delay 0 " + content.Args());
-        ASSERT_TRUE(game.WaitFor("//ConsentView", "active", 600)) << "a fresh folder asks first";
-        game.Tap("//ConsentView/Panel/AcceptButton", 0);
-
-        ASSERT_TRUE(game.WaitFor("//GameplayScreenState/Pointer", "active", 1500));
-        const json first = game.Gameplay();
-        EXPECT_EQ(first.value("level", ""), "pp0p1");
-        EXPECT_TRUE(first.value("tutor", false)) << "the first level teaches itself";
-        EXPECT_TRUE(first.value("pointer", false)) << "the hand shows the first trade";
-        EXPECT_EQ(game.Text(Steps::kCoinsLabel), "0");
-
-        for (int level = 1; level <= kLevels; ++level) {
-            ASSERT_TRUE(Steps::WinAndTake(game, level == kBonusLevel)) << "level " << level;
-            EXPECT_EQ(game.Text(Steps::kCoinsLabel), std::to_string(level * kLevelReward))
-                << "the counter after level " << level;
-            ASSERT_TRUE(Steps::NextLevel(game)) << "after level " << level;
-            EXPECT_EQ(game.Gameplay().value("level", ""), "pp0p" + std::to_string(level + 1));
-            EXPECT_FALSE(game.Gameplay().value("tutor", true));
-        }
-
-        // The fifth win reached the first grade: its banner comes once the win is over.
-        const json banners = ShownBanners(game);
-        ASSERT_EQ(banners.size(), 1u) << banners.dump();
-        EXPECT_EQ(banners[0].value("state", ""), "shown");
-        EXPECT_EQ(banners[0].value("title", ""), "Achievement unlocked!");
-        EXPECT_EQ(banners[0].value("description", ""), "Puzzle Master");
-        EXPECT_EQ(game.Text("//TopPanelPhone/Right/AchievementsButton/AchievementsBadge/Count"), "2")
-            << "the grade and the quest wait to be claimed";
-
-        ASSERT_TRUE(Steps::OpenAchievements(game));
-        game.Tap(kGradeRow + "/InProgress/CollectButton", 90);
-        const int afterGrade = kLevels * kLevelReward + kGradeReward;
-        EXPECT_EQ(game.Text(Steps::kCoinsLabel), std::to_string(afterGrade));
-        game.Tap(kQuestRow + "/ButtonClaim", 90);
-        EXPECT_EQ(game.Text(Steps::kCoinsLabel), std::to_string(afterGrade + kQuestReward));
-        EXPECT_TRUE(game.Shown("//key_quest_complete_puzzles_4/ButtonClaimed"))
-            << "claimed, last in the list";
-        EXPECT_EQ(game.Text("//TopPanelPhone/Right/AchievementsButton/AchievementsBadge/Count"), "0");
+        JourneyGame game(user.Path(), std::string(kArgs) + content.Args());
+        FirstSession(game);
     }
 
     // What was earned, as the analytics tell it: each finished level's reward, and every other
@@ -101,5 +109,49 @@ TEST(FirstSessionJourney, ConsentTutorialFiveWinsAndTheClaimedGradeAddUpToTheCoi
     EXPECT_TRUE(TestSupport::StoredState::QuestClaimed(user, 1));
     EXPECT_EQ(TestSupport::StoredState::Problems(user), std::vector<std::string>{});
 }
+
+// ---- Killed anywhere ----
+
+constexpr int kSessionRequests = 80; // about what the whole session sends
+constexpr int kKillRuns = 8;
+
+class FirstSessionKilled : public ::testing::TestWithParam<int> {};
+
+TEST_P(FirstSessionKilled, StartsAgainWithEveryWinAndExactlyTheCoinsItsProgressEarned) {
+    namespace Stored = TestSupport::StoredState;
+    const auto kill =
+        TestSupport::CrashRuns::Draw(TestSupport::CrashRuns::Seed(GetParam()), kSessionRequests);
+    SCOPED_TRACE(TestSupport::CrashRuns::Describe(kill));
+    TestSupport::JourneyContent content;
+    TempFolder user;
+    int wins = 0; // the wins the player saw before the kill
+    {
+        JourneyGame game(user.Path(), std::string(kArgs) + content.Args());
+        game.onAnswer = [&wins](const std::string& cmd, const json& answer) {
+            wins += cmd == "solve" && answer.value("ok", false) && answer["result"].value("won", false);
+        };
+        TestSupport::CrashRuns::RunKilled(game, kill, FirstSession);
+    }
+    EXPECT_EQ(Stored::Problems(user, false), std::vector<std::string>{}) << "as the kill left them";
+
+    {
+        JourneyGame game(user.Path(), std::string(kArgs) + "--accept-consent " + content.Args());
+        const json playing = game.Gameplay("playing", 1500);
+        EXPECT_TRUE(playing.value("started", false)) << "the next level is up";
+    }
+    const json ints = Stored::Prefs(user)["ints"];
+    int completed = 0;
+    while (ints.value(std::to_string(completed + 1) + "_0", 0) == 1)
+        ++completed;
+    EXPECT_GE(completed, wins) << "no win is lost";
+    EXPECT_EQ(ints.value("CurrentMaxMainLevel", 0), completed);
+    const int claims = (Stored::AchievementGrade(user, 1) >= 1 ? kGradeReward : 0) +
+                       (Stored::QuestClaimed(user, 1) ? kQuestReward : 0);
+    EXPECT_EQ(ints.value("UserCoins", -1), completed * kLevelReward + claims);
+    EXPECT_EQ(ints.value("LastReward", 0), 0) << "paid at the start";
+    EXPECT_EQ(Stored::Problems(user), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FirstSessionKilled, ::testing::Range(0, kKillRuns));
 
 } // namespace

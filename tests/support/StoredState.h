@@ -48,8 +48,9 @@ inline bool QuestClaimed(const TempFolder& data, int id) {
     return Record(data, "QuestsProgresses", id).value("completed", false);
 }
 
-// Every stored document that does not read back, and every leftover temporary file.
-inline std::vector<std::string> Problems(const TempFolder& data) {
+// Every stored document that does not read back, and (unless `temporaries` is false, as right
+// after a kill) every temporary file a write left behind.
+inline std::vector<std::string> Problems(const TempFolder& data, bool temporaries = true) {
     namespace fs = std::filesystem;
     std::vector<std::string> problems;
     std::error_code ec;
@@ -59,7 +60,7 @@ inline std::vector<std::string> Problems(const TempFolder& data) {
         const fs::path& path = it->path();
         const std::string name = fs::relative(path, data.Path()).string();
         const std::string ext = path.extension().string();
-        if (ext == ".tmp") problems.push_back(name + ": left by a write that never finished");
+        if (ext == ".tmp" && temporaries) problems.push_back(name + ": left by a write that never finished");
         const std::string text = TempFolder::Read(path.string());
         if (ext == ".json" && json::parse(text, nullptr, false).is_discarded())
             problems.push_back(name + ": not JSON");
