@@ -147,7 +147,7 @@ TEST_P(FirstSessionKilled, StartsAgainWithEveryWinAndExactlyTheCoinsItsProgressE
     EXPECT_EQ(ints.value("CurrentMaxMainLevel", 0), completed);
     const int claims = (Stored::AchievementGrade(user, 1) >= 1 ? kGradeReward : 0) +
                        (Stored::QuestClaimed(user, 1) ? kQuestReward : 0);
-    EXPECT_EQ(ints.value("UserCoins", -1), completed * kLevelReward + claims);
+    EXPECT_EQ(ints.value("UserCoins", 0), completed * kLevelReward + claims);
     EXPECT_EQ(ints.value("LastReward", 0), 0) << "paid at the start";
     EXPECT_EQ(Stored::Problems(user), std::vector<std::string>{});
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The steps of the player's journeys that several journeys take: a level won and its coins taken
 // (the solver's drags count as the player's), the next level waited for, the achievements popup
-// opened from the top bar. Each acts only through taps and the driver's waits, and says whether
-// it got through (false once the program has gone, as when a crash run kills it).
+// opened from the top bar, a cell of the packs screen found by its label. Each acts only through taps and the
+// driver's waits, and says whether it got through (false once the program has gone, as when a crash run kills
+// it).
 #include "support/JourneyGame.h"
 
 #include <string>
@@ -33,6 +34,37 @@ inline bool WinAndTake(JourneyGame& game, bool bonusOffer = false) {
 inline bool NextLevel(JourneyGame& game) {
     if (!game.WaitFor("//LoadingScreenState", "active", 600)) return false;
     return game.Gameplay("playing", 1500).value("started", false);
+}
+
+// The packs screen's cell whose footer reads `label`: its path, and its middle in window pixels
+// (null when no cell shows that label).
+struct Cell {
+    std::string path;
+    nlohmann::json middle;
+};
+inline Cell FindCell(JourneyGame& game, const std::string& label) {
+    const std::string footer = "/Footer/Label";
+    for (const nlohmann::json& o : game.Result("tree").value("objects", nlohmann::json::array())) {
+        const std::string path = o.value("path", "");
+        if (o.value("text", "") != label || !o.value("activeInHierarchy", false) ||
+            path.find("PuzzleListItem") == std::string::npos || !path.ends_with(footer))
+            continue;
+        const nlohmann::json& r = o["rect"];
+        return {path.substr(0, path.size() - footer.size()),
+                {r[0].get<float>() + r[2].get<float>() / 2, r[1].get<float>() + r[3].get<float>() / 2}};
+    }
+    return {"", nullptr};
+}
+inline nlohmann::json CellAt(JourneyGame& game, const std::string& label) {
+    return FindCell(game, label).middle;
+}
+// The stars lit on that cell.
+inline int CellStars(JourneyGame& game, const std::string& label) {
+    const std::string cell = FindCell(game, label).path;
+    int lit = 0;
+    for (int star = 1; !cell.empty() && star <= 3; ++star)
+        lit += game.Shown(cell + "/Footer/Stars/Star" + std::to_string(star) + "/On");
+    return lit;
 }
 
 inline bool OpenAchievements(JourneyGame& game) {
