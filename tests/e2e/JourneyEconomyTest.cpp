@@ -4,7 +4,10 @@
 // (the solver's drags stand for theirs): a pack bought with coins in the catalog, an advert pack unlocked
 // advert by advert, a puzzle of the bought pack started from its cell, a piece hint paid with coins, the
 // puzzle won and its star on the cell, and the shop's coins for a watched advert. The counter shows
-// each change as it happens; what is stored says the same after a restart.
+// each change as it happens; what is stored says the same after a restart. Killed at seeded moments
+// and started again, no pack, advert or win the player saw is lost, and the coins are what the
+// stored purchases and win earned and cost: nothing lost, nothing paid twice.
+#include "support/CrashRuns.h"
 #include "support/JourneyContent.h"
 #include "support/JourneyGame.h"
 #include "support/JourneySteps.h"
@@ -35,7 +38,14 @@ std::string Coins(int coins) {
     return std::to_string(coins);
 }
 
-void Economy(JourneyGame& game) {
+// What the player saw happen, for the crash runs' checks.
+struct Seen {
+    bool ocean = false; // bought
+    int cityAdverts = 0;
+    bool won = false;
+};
+
+void Economy(JourneyGame& game, Seen& seen) {
     ASSERT_TRUE(game.WaitFor("//LevelsPacksScreenState", "active", 900));
     game.Result("ad_wait", {{"until", "remote_config"}, {"frames", 600}});
     game.Step(30);
@@ -49,6 +59,7 @@ void Economy(JourneyGame& game) {
     game.Tap("//BuyPackButton");
     EXPECT_EQ(game.Text(Steps::kCoinsLabel), Coins(kStartCoins - kOceanPrice));
     EXPECT_FALSE(game.Shown("//BuyPackButton")) << "owned";
+    seen.ocean = game.running();
 
     // A pack for adverts, one at a time.
     game.Tap("//TopPanelPhone/Left/BackButton");
@@ -57,6 +68,7 @@ void Economy(JourneyGame& game) {
         EXPECT_EQ(game.Text("//BuyPackForAdsButton/Label"), "Watch " + std::to_string(watched) + "/3");
         ASSERT_TRUE(game.Result("ad_wait", {{"until", "rewarded_ready"}, {"frames", 900}}).is_object());
         game.Tap("//BuyPackForAdsButton", 60);
+        if (game.running()) seen.cityAdverts = watched + 1;
     }
     EXPECT_FALSE(game.Shown("//BuyPackForAdsButton")) << "unlocked by the third advert";
     EXPECT_EQ(game.Text(Steps::kCoinsLabel), Coins(kStartCoins - kOceanPrice)) << "adverts cost no coins";
@@ -75,6 +87,7 @@ void Economy(JourneyGame& game) {
     EXPECT_GT(hinted.value("progress", 0), playing.value("progress", 0)) << "a piece went home";
     EXPECT_EQ(game.Text(Steps::kCoinsLabel), Coins(kStartCoins - kOceanPrice - kHintPrice));
     ASSERT_TRUE(game.Result("solve").value("won", false));
+    seen.won = true;
     ASSERT_TRUE(game.WaitFor("//LevelsPacksScreenState", "active", 1500));
     game.Step(60);
     const int afterWin = kStartCoins - kOceanPrice - kHintPrice + kLevelReward;
@@ -97,7 +110,8 @@ TEST(EconomyJourney, PacksForCoinsAndAdvertsAHintForCoinsAStarredWinAndTheShopsA
     TempFolder::Write(user.File("prefs.json"), kPlayer);
     {
         JourneyGame game(user.Path(), std::string(kArgs) + content.Args());
-        Economy(game);
+        Seen seen;
+        Economy(game, seen);
     }
     JourneyGame again(user.Path(), std::string(kArgs) + content.Args());
     ASSERT_TRUE(again.WaitFor("//LevelsPacksScreenState", "active", 900));
@@ -110,5 +124,63 @@ TEST(EconomyJourney, PacksForCoinsAndAdvertsAHintForCoinsAStarredWinAndTheShopsA
     EXPECT_EQ(Stored::Prefs(user)["ints"].value("2_1_0", 0), 1) << "the pack puzzle completed at easy";
     EXPECT_EQ(Stored::Problems(user), std::vector<std::string>{});
 }
+
+// ---- Killed anywhere ----
+
+constexpr int kJourneyRequests = 65; // about what the whole journey sends
+constexpr int kKillRuns = 8;
+
+class EconomyKilled : public ::testing::TestWithParam<int> {};
+
+json Pack(const json& catalog, int id) {
+    for (const json& pack : catalog.value("packs", json::array()))
+        if (pack.value("id", 0) == id) return pack;
+    return json::object();
+}
+
+TEST_P(EconomyKilled, StartsAgainWithEveryPurchaseAndWinAndTheCoinsTheyEarnedAndCost) {
+    const auto kill =
+        TestSupport::CrashRuns::Draw(TestSupport::CrashRuns::Seed(GetParam()), kJourneyRequests);
+    SCOPED_TRACE(TestSupport::CrashRuns::Describe(kill));
+    TestSupport::JourneyContent content{json{{"HintPrice", kHintPrice}}};
+    TempFolder user;
+    TempFolder::Write(user.File("prefs.json"), kPlayer);
+    Seen seen;
+    {
+        JourneyGame game(user.Path(), std::string(kArgs) + content.Args());
+        TestSupport::CrashRuns::RunKilled(game, kill, [&seen](JourneyGame& g) { Economy(g, seen); });
+    }
+    EXPECT_EQ(Stored::Problems(user, false), std::vector<std::string>{}) << "as the kill left them";
+
+    json catalog;
+    {
+        JourneyGame game(user.Path(), std::string(kArgs) + content.Args());
+        ASSERT_NE(Steps::FirstScreen(game), "");
+        catalog = game.Result("catalog");
+    }
+    const bool ocean = Pack(catalog, kOcean).value("owned", false);
+    const bool city = Pack(catalog, kCity).value("owned", false);
+    const int cityAdverts = city ? 3 : Pack(catalog, kCity).value("watched", 0);
+    const bool won = Stored::Prefs(user)["ints"].value("2_1_0", 0) == 1;
+    EXPECT_TRUE(ocean || !seen.ocean) << "a bought pack is kept";
+    EXPECT_GE(cityAdverts, seen.cityAdverts) << "every watched advert is kept";
+    EXPECT_TRUE(won || !seen.won) << "the win is kept";
+
+    // The coins: the price of a bought pack and the win's reward, with the hint (paid before the
+    // win) and the shop's advert (after it) each taken at most once.
+    const int coins = catalog.value("coins", -1);
+    bool accounted = false;
+    for (int hint = 0; hint <= 1; ++hint)
+        for (int shop = 0; shop <= 1; ++shop)
+            accounted |= (hint <= int{ocean}) && (hint >= int{won}) && (shop <= int{won}) &&
+                         coins == kStartCoins - kOceanPrice * ocean - kHintPrice * hint + kLevelReward * won +
+                                      kShopAdvert * shop;
+    EXPECT_TRUE(accounted) << coins << " coins with Ocean " << (ocean ? "" : "not ")
+                           << "bought and its puzzle " << (won ? "won" : "not won");
+    EXPECT_EQ(Stored::Prefs(user)["ints"].value("LastReward", 0), 0) << "paid at the start";
+    EXPECT_EQ(Stored::Problems(user), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, EconomyKilled, ::testing::Range(0, kKillRuns));
 
 } // namespace

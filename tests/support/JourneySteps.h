@@ -67,6 +67,16 @@ inline int CellStars(JourneyGame& game, const std::string& label) {
     return lit;
 }
 
+// After a start: the first screen up, whichever the start-up rules chose ("" when none came).
+inline std::string FirstScreen(JourneyGame& game) {
+    for (int tries = 0; tries < 50 && game.running(); ++tries) {
+        const std::string screen = game.Screen();
+        if (screen == "GameplayScreenState" || screen == "LevelsPacksScreenState") return screen;
+        game.Step(30);
+    }
+    return "";
+}
+
 inline bool OpenAchievements(JourneyGame& game) {
     game.Tap("//TopPanelPhone/Right/AchievementsButton", 0);
     if (!game.WaitFor("//AchievementsPopup", "active", 120)) return false;
