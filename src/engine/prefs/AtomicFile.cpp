@@ -4,11 +4,13 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <unistd.h>
 
 namespace Engine::AtomicFile {
 namespace {
 FailureHook failureHook;
+std::mutex hookMutex; // writes run on worker threads too (the picture cache)
 
 // A write past the process's file-size limit (RLIMIT_FSIZE) would raise SIGXFSZ and end the
 // program; ignored, the write fails with EFBIG, is logged, and the previous file stays.
@@ -18,7 +20,12 @@ FailureHook failureHook;
 }();
 
 bool Injected(Step step) {
-    return failureHook && failureHook(step);
+    FailureHook hook;
+    {
+        std::lock_guard lock(hookMutex);
+        hook = failureHook;
+    }
+    return hook && hook(step);
 }
 
 bool WriteAll(int fd, std::string_view data) {
@@ -78,7 +85,12 @@ bool Write(const std::string& path, std::string_view data, std::string* error) {
     return true;
 }
 
+bool RemoveLeftover(const std::string& path) {
+    return ::unlink((path + TempSuffix).c_str()) == 0;
+}
+
 void SetFailureHook(FailureHook hook) {
+    std::lock_guard lock(hookMutex);
     failureHook = std::move(hook);
 }
 

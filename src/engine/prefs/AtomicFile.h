@@ -16,8 +16,11 @@ inline constexpr const char* TempSuffix = ".tmp";
 // the temporary file and puts a description into `error` when given.
 bool Write(const std::string& path, std::string_view data, std::string* error = nullptr);
 
-// Test hook: called before each step; returning true makes that step fail (a failing Write step
-// writes half of the data first, as a full disk would).
+// Removes the temporary file a write of `path` cut short by a crash left behind; true when there was one.
+bool RemoveLeftover(const std::string& path);
+
+// Test hook: called before each step, on the thread that writes; returning true makes that step
+// fail (a failing Write step writes half of the data first, as a full disk would).
 using FailureHook = std::function<bool(Step)>;
 void SetFailureHook(FailureHook hook); // empty: no injected failures
 
