@@ -117,8 +117,9 @@ TEST(EconomyJourney, PacksForCoinsAndAdvertsAHintForCoinsAStarredWinAndTheShopsA
     ASSERT_TRUE(again.WaitFor("//LevelsPacksScreenState", "active", 900));
     const json catalog = again.Result("catalog");
     for (const json& pack : catalog.value("packs", json::array()))
-        if (pack.value("id", 0) == kOcean || pack.value("id", 0) == kCity)
+        if (pack.value("id", 0) == kOcean || pack.value("id", 0) == kCity) {
             EXPECT_TRUE(pack.value("owned", false)) << pack.dump();
+        }
     EXPECT_EQ(catalog.value("coins", -1),
               kStartCoins - kOceanPrice - kHintPrice + kLevelReward + kShopAdvert);
     EXPECT_EQ(Stored::Prefs(user)["ints"].value("2_1_0", 0), 1) << "the pack puzzle completed at easy";

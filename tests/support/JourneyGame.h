@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <csignal>
 #include <functional>
 #include <string>
 
@@ -18,7 +19,9 @@ class JourneyGame {
 public:
     using json = nlohmann::json;
 
-    JourneyGame(const std::string& userData, const std::string& args) : process_(userData, args) {}
+    JourneyGame(const std::string& userData, const std::string& args) : process_(userData, args) {
+        std::signal(SIGPIPE, SIG_IGN); // a program that ends by itself must not end the test with it
+    }
 
     bool running() const { return process_.running(); }
     // Ends the program with SIGKILL where it stands, as a phone ends an app.
@@ -27,12 +30,20 @@ public:
     // One request: the command and its members; the whole answer (null once the program is gone).
     json Send(const std::string& cmd, json::object_t members = {}) {
         if (++requests_ == killAt_) {
-            process_.Send({{"cmd", "step"}, {"frames", killFrames_}});
-            process_.Kill();
-            if (onKill) onKill();
+            if (killWriteStep_ > 0) {
+                process_.Send({{"cmd", "kill_at_write"}, {"step", killWriteStep_}});
+            } else {
+                process_.Send({{"cmd", "step"}, {"frames", killFrames_}});
+                Gone();
+            }
         }
+        if (!running()) return nullptr;
         members["cmd"] = cmd;
         const json answer = process_.Send(std::move(members));
+        if (answer.is_null()) { // the program has ended by itself
+            EXPECT_TRUE(killWriteStep_ > 0) << "the program ended during " << cmd;
+            Gone();
+        }
         if (onAnswer && answer.is_object()) onAnswer(cmd, answer);
         return answer;
     }
@@ -46,10 +57,12 @@ public:
     }
 
     // A crash run: the program is killed where the `request`-th request would go, after `frames`
-    // more frames of play; every request from there on answers null.
-    void KillAt(int request, int frames) {
+    // more frames of play, or (with `writeStep`) it kills itself at that step of its file writes
+    // from there on; every request after the kill answers null.
+    void KillAt(int request, int frames, int writeStep = 0) {
         killAt_ = request;
         killFrames_ = frames;
+        killWriteStep_ = writeStep;
     }
     int requests() const { return requests_; }
     std::function<void()> onKill;                                  // called once the kill is done
@@ -96,6 +109,12 @@ private:
     int requests_ = 0;
     int killAt_ = 0;
     int killFrames_ = 0;
+    int killWriteStep_ = 0;
+
+    void Gone() {
+        process_.Kill();
+        if (onKill) onKill();
+    }
 };
 
 } // namespace TestSupport

@@ -19,6 +19,7 @@
 //   clock       set (local ISO time), advance (seconds), tz, system  now (local ISO time)
 //   prefs                                                            every stored preference
 //   process                                                          frame, cpuSeconds, peakRssKb
+//   kill_at_write step (1)      SIGKILL before that step of the file writes from now   step
 //   screenshot  path                                                 path
 //   pause                                                            paused, focused, frame
 //   resume                                                           paused, focused, frame
