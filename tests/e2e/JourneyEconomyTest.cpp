@@ -26,7 +26,6 @@ namespace Stored = TestSupport::StoredState;
 constexpr int kStartCoins = 900;
 constexpr int kOceanPrice = 800;
 constexpr int kHintPrice = 60; // from the remote configuration
-constexpr int kLevelReward = 40;
 constexpr int kShopAdvert = 150;
 constexpr int kOcean = 2, kCity = 3; // pack ids
 constexpr const char* kPlayer = R"({"ints": {"CurrentMaxMainLevel": 5, "CurrentMainLevel": 5,
@@ -90,7 +89,7 @@ void Economy(JourneyGame& game, Seen& seen) {
     seen.won = true;
     ASSERT_TRUE(game.WaitFor("//LevelsPacksScreenState", "active", 1500));
     game.Step(60);
-    const int afterWin = kStartCoins - kOceanPrice - kHintPrice + kLevelReward;
+    const int afterWin = kStartCoins - kOceanPrice - kHintPrice + Steps::kEasyReward;
     EXPECT_EQ(game.Text(Steps::kCoinsLabel), Coins(afterWin));
     EXPECT_EQ(game.Text("//TopPanelPhone/PackName/Label"), "Ocean");
     EXPECT_EQ(Steps::CellStars(game, "Level 1"), 1) << "one star for the easy difficulty";
@@ -121,7 +120,7 @@ TEST(EconomyJourney, PacksForCoinsAndAdvertsAHintForCoinsAStarredWinAndTheShopsA
             EXPECT_TRUE(pack.value("owned", false)) << pack.dump();
         }
     EXPECT_EQ(catalog.value("coins", -1),
-              kStartCoins - kOceanPrice - kHintPrice + kLevelReward + kShopAdvert);
+              kStartCoins - kOceanPrice - kHintPrice + Steps::kEasyReward + kShopAdvert);
     EXPECT_EQ(Stored::Prefs(user)["ints"].value("2_1_0", 0), 1) << "the pack puzzle completed at easy";
     EXPECT_EQ(Stored::Problems(user), std::vector<std::string>{});
 }
@@ -174,8 +173,8 @@ TEST_P(EconomyKilled, StartsAgainWithEveryPurchaseAndWinAndTheCoinsTheyEarnedAnd
     for (int hint = 0; hint <= 1; ++hint)
         for (int shop = 0; shop <= 1; ++shop)
             accounted |= (hint <= int{ocean}) && (hint >= int{won}) && (shop <= int{won}) &&
-                         coins == kStartCoins - kOceanPrice * ocean - kHintPrice * hint + kLevelReward * won +
-                                      kShopAdvert * shop;
+                         coins == kStartCoins - kOceanPrice * ocean - kHintPrice * hint +
+                                      Steps::kEasyReward * won + kShopAdvert * shop;
     EXPECT_TRUE(accounted) << coins << " coins with Ocean " << (ocean ? "" : "not ")
                            << "bought and its puzzle " << (won ? "won" : "not won");
     EXPECT_EQ(Stored::Prefs(user)["ints"].value("LastReward", 0), 0) << "paid at the start";

@@ -23,7 +23,6 @@ using TestSupport::JourneyGame;
 using TestSupport::TempFolder;
 namespace Steps = TestSupport::JourneySteps;
 
-constexpr int kLevelReward = 40; // an easy level
 constexpr int kLevels = 5;       // the first grade of "complete puzzles" needs five
 constexpr int kBonusLevel = 5;   // the first bonus puzzle is offered after it
 constexpr int kGradeReward = 50; // its reward
@@ -57,7 +56,7 @@ void FirstSession(JourneyGame& game) {
 
     for (int level = 1; level <= kLevels; ++level) {
         ASSERT_TRUE(Steps::WinAndTake(game, level == kBonusLevel)) << "level " << level;
-        EXPECT_EQ(game.Text(Steps::kCoinsLabel), std::to_string(level * kLevelReward))
+        EXPECT_EQ(game.Text(Steps::kCoinsLabel), std::to_string(level * Steps::kEasyReward))
             << "the counter after level " << level;
         ASSERT_TRUE(Steps::NextLevel(game)) << "after level " << level;
         EXPECT_EQ(game.Gameplay().value("level", ""), "pp0p" + std::to_string(level + 1));
@@ -75,7 +74,7 @@ void FirstSession(JourneyGame& game) {
 
     ASSERT_TRUE(Steps::OpenAchievements(game));
     game.Tap(kGradeRow + "/InProgress/CollectButton", 90);
-    const int afterGrade = kLevels * kLevelReward + kGradeReward;
+    const int afterGrade = kLevels * Steps::kEasyReward + kGradeReward;
     EXPECT_EQ(game.Text(Steps::kCoinsLabel), std::to_string(afterGrade));
     game.Tap(kQuestRow + "/ButtonClaim", 90);
     EXPECT_EQ(game.Text(Steps::kCoinsLabel), std::to_string(afterGrade + kQuestReward));
@@ -93,12 +92,13 @@ TEST(FirstSessionJourney, ConsentTutorialFiveWinsAndTheClaimedGradeAddUpToTheCoi
 
     // What was earned, as the analytics tell it: each finished level's reward, and every other
     // credit reported as "soft_currency". Exactly that is stored, and nothing is left pending.
-    int earned = kLevelReward * static_cast<int>(TestSupport::RecordedEvents(user, "level_finish").size());
+    int earned =
+        Steps::kEasyReward * static_cast<int>(TestSupport::RecordedEvents(user, "level_finish").size());
     for (const json& e : TestSupport::RecordedEvents(user, "soft_currency"))
         earned += std::stoi(TestSupport::RecordedParameters(e).value("value", "0"));
     const json prefs = TestSupport::StoredState::Prefs(user);
     const int coins = prefs["ints"].value("UserCoins", -1);
-    EXPECT_EQ(coins, kLevels * kLevelReward + kGradeReward + kQuestReward);
+    EXPECT_EQ(coins, kLevels * Steps::kEasyReward + kGradeReward + kQuestReward);
     EXPECT_EQ(coins, earned);
     EXPECT_EQ(prefs["ints"].value("LastReward", -1), 0);
     EXPECT_EQ(prefs["ints"].value("CurrentMaxMainLevel", -1), kLevels);
@@ -147,7 +147,7 @@ TEST_P(FirstSessionKilled, StartsAgainWithEveryWinAndExactlyTheCoinsItsProgressE
     EXPECT_EQ(ints.value("CurrentMaxMainLevel", 0), completed);
     const int claims = (Stored::AchievementGrade(user, 1) >= 1 ? kGradeReward : 0) +
                        (Stored::QuestClaimed(user, 1) ? kQuestReward : 0);
-    EXPECT_EQ(ints.value("UserCoins", 0), completed * kLevelReward + claims);
+    EXPECT_EQ(ints.value("UserCoins", 0), completed * Steps::kEasyReward + claims);
     EXPECT_EQ(ints.value("LastReward", 0), 0) << "paid at the start";
     EXPECT_EQ(Stored::Problems(user), std::vector<std::string>{});
 }

@@ -22,7 +22,6 @@ using TestSupport::TempFolder;
 namespace Steps = TestSupport::JourneySteps;
 namespace Stored = TestSupport::StoredState;
 
-constexpr int kLevelReward = 40;
 constexpr int kQuestReward = 60; // "complete three puzzles"
 const std::string kQuestRow = "//AchievementsPopup/Panel/QuestsScroll/Content/key_quest_complete_puzzles_";
 
@@ -46,7 +45,7 @@ protected:
 };
 
 TEST_F(NextDayJourney, QuestsRenewTheStartScreenFollowsTheRulesAndTheKeptRewardIsPaidOnce) {
-    constexpr int kDayOneCoins = 3 * kLevelReward + kQuestReward;
+    constexpr int kDayOneCoins = 3 * Steps::kEasyReward + kQuestReward;
     {
         JourneyGame game(user.Path(), Args("2027-03-10T20:00:00"));
         ASSERT_TRUE(game.Gameplay("playing", 1500).value("started", false));
@@ -67,7 +66,7 @@ TEST_F(NextDayJourney, QuestsRenewTheStartScreenFollowsTheRulesAndTheKeptRewardI
     }
     const json killed = Stored::Prefs(user);
     EXPECT_EQ(killed["ints"].value("UserCoins", -1), kDayOneCoins);
-    EXPECT_EQ(killed["ints"].value("LastReward", -1), kLevelReward) << "kept for the next start";
+    EXPECT_EQ(killed["ints"].value("LastReward", -1), Steps::kEasyReward) << "kept for the next start";
     EXPECT_TRUE(Stored::QuestClaimed(user, 1));
 
     {
@@ -76,7 +75,7 @@ TEST_F(NextDayJourney, QuestsRenewTheStartScreenFollowsTheRulesAndTheKeptRewardI
         EXPECT_EQ(game.Screen(), "GameplayScreenState") << "left on the gameplay screen, levels to go";
         const json playing = game.Gameplay("playing", 1500);
         EXPECT_EQ(playing.value("level", ""), "pp0p5") << "the fourth level's win was kept";
-        EXPECT_EQ(game.Text(Steps::kCoinsLabel), std::to_string(kDayOneCoins + kLevelReward));
+        EXPECT_EQ(game.Text(Steps::kCoinsLabel), std::to_string(kDayOneCoins + Steps::kEasyReward));
         EXPECT_EQ(PaidFor("pp0p4"), 1);
 
         ASSERT_TRUE(Steps::OpenAchievements(game));
@@ -100,7 +99,8 @@ TEST_F(NextDayJourney, QuestsRenewTheStartScreenFollowsTheRulesAndTheKeptRewardI
         JourneyGame game(user.Path(), Args("2027-03-11T09:30:00"));
         ASSERT_TRUE(game.WaitFor("//LevelsPacksScreenState", "active", 1500));
         EXPECT_EQ(game.Screen(), "LevelsPacksScreenState");
-        EXPECT_EQ(game.Result("coins").value("coins", -1), kDayOneCoins + kLevelReward) << "paid once only";
+        EXPECT_EQ(game.Result("coins").value("coins", -1), kDayOneCoins + Steps::kEasyReward)
+            << "paid once only";
     }
     EXPECT_EQ(PaidFor("pp0p4"), 1);
     EXPECT_EQ(Stored::Prefs(user)["ints"].value("LastReward", -1), 0);

@@ -10,6 +10,7 @@
 
 namespace TestSupport::JourneySteps {
 
+inline constexpr int kEasyReward = 40; // the coins of a level won at the easy difficulty
 inline const std::string kPicturePopup = "//TakedPicturePopup/Bottom/Buttons/NextBtn";
 inline const std::string kBonusSkip = "//BonusPuzzlePopup/Panel/SkipBtn";
 inline const std::string kCoinsLabel = "//CoinsPlate/CoinsLabel";

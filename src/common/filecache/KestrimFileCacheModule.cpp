@@ -5,7 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
 #include "engine/files/Files.h"
-#include "engine/prefs/AtomicFile.h"
 
 namespace Tamrook::Cache {
 
@@ -35,7 +34,6 @@ bool KestrimFileCacheModule::SaveToLocalCache(const std::string& key, const std:
 void KestrimFileCacheModule::LoadFromLocalCache(const std::string& key, std::optional<std::string>& json) {
     json.reset();
     const std::string path = FilePath(key);
-    Engine::AtomicFile::RemoveLeftover(path); // of a save a crash cut short; the file itself is whole
     if (!Engine::Files::Exists(path)) return;
     std::string error;
     auto bytes = Engine::Files::ReadAllBytes(path, &error);

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <mutex>
 #include <unistd.h>
 
@@ -85,8 +86,13 @@ bool Write(const std::string& path, std::string_view data, std::string* error) {
     return true;
 }
 
-bool RemoveLeftover(const std::string& path) {
-    return ::unlink((path + TempSuffix).c_str()) == 0;
+int RemoveLeftovers(const std::string& folder) {
+    int removed = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().filename().string().ends_with(TempSuffix) && entry.is_regular_file(error))
+            removed += std::filesystem::remove(entry.path(), error);
+    return removed;
 }
 
 void SetFailureHook(FailureHook hook) {

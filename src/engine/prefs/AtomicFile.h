@@ -16,8 +16,9 @@ inline constexpr const char* TempSuffix = ".tmp";
 // the temporary file and puts a description into `error` when given.
 bool Write(const std::string& path, std::string_view data, std::string* error = nullptr);
 
-// Removes the temporary file a write of `path` cut short by a crash left behind; true when there was one.
-bool RemoveLeftover(const std::string& path);
+// Removes the temporary files that writes cut short by a crash left directly in `folder`; returns
+// how many. Only while nothing writes there (start-up), as a write in progress has one too.
+int RemoveLeftovers(const std::string& folder);
 
 // Test hook: called before each step, on the thread that writes; returning true makes that step
 // fail (a failing Write step writes half of the data first, as a full disk would).

@@ -36,7 +36,6 @@ PrefsStore::PrefsStore(std::string filePath) : path_(std::move(filePath)) {
 }
 
 void PrefsStore::Load() {
-    AtomicFile::RemoveLeftover(path_);
     if (!Files::Exists(path_)) return;
     std::string error;
     auto bytes = Files::ReadAllBytes(path_, &error);

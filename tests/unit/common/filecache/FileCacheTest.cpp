@@ -52,18 +52,6 @@ TEST_F(FileCacheTest, SavedTextIsOneBase64LineAndLoadsBack) {
     EXPECT_EQ(errors, 0);
 }
 
-TEST_F(FileCacheTest, TheTemporaryFileOfASaveACrashCutShortGoesAtTheNextLoad) {
-    ASSERT_TRUE(KestrimFileCacheModule::SaveToLocalCache("Doc", "abc"));
-    for (const char* key : {"Doc", "Never"}) {
-        const std::string temp = data.File(std::string("userData/") + key + ".dat.tmp");
-        TempFolder::Write(temp, "YW"); // half of a newer text
-        Load(key);
-        EXPECT_FALSE(std::filesystem::exists(temp)) << key;
-    }
-    EXPECT_EQ(Load("Doc"), "abc") << "the whole file stays";
-    EXPECT_EQ(errors, 0);
-}
-
 TEST_F(FileCacheTest, MissingKeyIsNoneAndCreatesNoFile) {
     EXPECT_EQ(Load("Never"), std::nullopt);
     EXPECT_FALSE(std::filesystem::exists(data.File("userData/Never.dat")));

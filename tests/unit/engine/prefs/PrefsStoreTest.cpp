@@ -54,19 +54,6 @@ TEST(PrefsStore, ValuesSurviveARestartWithTheirTypes) {
     EXPECT_FALSE(again.IsDirty());
 }
 
-TEST(PrefsStore, TheTemporaryFileOfASaveACrashCutShortGoesAtTheNextLoad) {
-    TempFolder folder;
-    const std::string file = folder.File("prefs.json");
-    {
-        PrefsStore prefs(file);
-        prefs.SetInt("UserCoins", 40);
-        ASSERT_TRUE(prefs.Save());
-    }
-    TempFolder::Write(file + Engine::AtomicFile::TempSuffix, "{\"ints\": {\"UserCoins\": 8");
-    EXPECT_EQ(PrefsStore(file).GetInt("UserCoins"), 40);
-    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"prefs.json"});
-}
-
 TEST(PrefsStore, DefaultsAndTypeMismatches) {
     TempFolder folder;
     PrefsStore prefs(folder.File("prefs.json"));
