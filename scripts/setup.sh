@@ -9,7 +9,7 @@ PACKAGES=(
   libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev
   libjpeg62-turbo-dev libpng-dev zlib1g-dev libicu-dev iso-codes
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth curl
+  xvfb xauth curl nginx
   fonts-comfortaa fonts-font-awesome fonts-wqy-microhei fonts-dejavu-core
   mate-backgrounds
 )

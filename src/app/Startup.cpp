@@ -19,6 +19,7 @@
 #include "engine/resources/Template.h"
 #include "gameplay/GameplayRandom.h"
 #include "platform/Backends.h"
+#include "platform/MemoryTuning.h"
 #include "services/RegisterServices.h"
 #include "services/ServiceSettings.h"
 #include "services/analytics/AnalyticsActivator.h"
@@ -164,6 +165,7 @@ std::string FieldHelpText() {
 }
 
 int Start(const CommandLine& commandLine) {
+    Engine::Platform::TuneAllocator();
     for (const auto& e : commandLine.errors)
         std::fprintf(stderr, "quiltra: %s (see --help)\n", e.c_str());
     if (!commandLine.errors.empty()) return 2;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
+#include "engine/core/FrameTimes.h"
 #include "engine/core/Input.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/QualitySettings.h"
@@ -12,6 +13,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
+#include "engine/text/GlyphAtlas.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Widgets.h"
@@ -38,6 +40,8 @@ void ListEngineState() {
     ProcessState::Add("Engine: frame-rate settings and background-loading priority",
                       [] { QualitySettings::Reset(); });
     ProcessState::Add("Engine: CPU time of the first drawn frame", [] { Loop::ForgetFirstFrame(); });
+    ProcessState::Add("Engine: frame CPU times recorded", [] { FrameTimes::Reset(); });
+    ProcessState::Add("Engine: glyph atlas pages", [] { Fonts::Atlas::Clear(); });
     ProcessState::Add("Engine: renderer switches (static layer, occlusion culling)", [] {
         Render::Renderer::SetStaticLayerEnabled(true);
         Render::Renderer::SetOcclusionCullingEnabled(true);

@@ -24,7 +24,7 @@ public:
     }
 
     bool running() const { return process_.running(); }
-    // Ends the program with SIGKILL where it stands, as a phone ends an app.
+    // Ends the program with SIGKILL, as a phone ends an app: nothing of its own runs after this.
     void Kill() { process_.Kill(); }
 
     // One request: the command and its members; the whole answer (null once the program is gone).

@@ -88,7 +88,7 @@ void WriteAtlas(const Atlas& atlas, const std::filesystem::path& dataDir) {
         sprites[s.name] = {{"rect", {s.x, bottom, s.w, s.h}}, {"pivot", {0.5, 0.5}}};
     }
     WriteJson(dir / (std::string(kAtlasName) + ".json"),
-              {{"pixelsPerUnit", kAtlasPixelsPerUnit}, {"sprites", sprites}});
+              {{"pixelsPerUnit", kAtlasPixelsPerUnit}, {"readable", true}, {"sprites", sprites}});
 }
 
 } // namespace Quiltra::Gen

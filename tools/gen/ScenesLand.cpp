@@ -198,15 +198,16 @@ void Waterfall(Scene& s) {
     SkyOf(s, l);
     Clouds(s, 2, 0.85, 0.98);
     double cx = s.R(0.4, 0.6) * s.W;
-    Color rock = Hsl(0.08, 0.15, 0.35);
+    Color rock = Hsl(0.07, 0.4, 0.36);     // warm enough that cool shade leaves it brown
     for (int side = 0; side < 2; ++side) { // the gorge's two cliffs
         double edge = cx + (side ? 0.12 : -0.12) * s.W, outer = side ? 1.2 * s.W : -0.2 * s.W;
         Polygon cliff = {{edge, s.H * 0.78},
                          {outer, s.H * 0.85},
                          {outer, -0.1 * s.H},
                          {edge + (side ? 0.1 : -0.1) * s.W, -0.1 * s.H}};
-        s.p.Fill(cliff, s.Tex(Linear({edge, 0}, Lighter(rock, 0.15f), {outer, 0}, Darker(rock, 0.35f)), 0.45f,
-                              0.05, 0.4));
+        // Fine vertical strata (a strong round grain read as blotches on the first level).
+        s.p.Fill(cliff, s.Tex(Linear({edge, 0}, Lighter(rock, 0.15f), {outer, 0}, Darker(rock, 0.35f)), 0.22f,
+                              0.05, 0.2));
         for (int i = 0; i < 4; ++i)
             Pine(s, {s.R(0, 0.3) * s.W + (side ? cx + 0.15 * s.W : cx - 0.5 * s.W), s.H * s.R(0.74, 0.8)},
                  s.R(0.1, 0.16) * s.W, l.green);

@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/FramePacer.h"
+#include "engine/core/FrameTimes.h"
 #include "engine/core/Input.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/QualitySettings.h"
@@ -118,6 +119,7 @@ Vector2 CanvasToScreen(Vector2 c) {
 
 void Step() {
     MainThread::MarkMain();
+    const double cpuAtStart = FrameTimes::ThreadCpuMs();
     const double now = current ? current->Seconds() : 0;
     const double real = lastSeconds < 0 ? 0 : now - lastSeconds;
     lastSeconds = now;
@@ -146,6 +148,8 @@ void Step() {
     Routines::ResumeEndOfFrame();
     ObjectRegistry::FlushDestroyed(Time::time());
     Lifecycle::Compact();
+    // The frame's own work: the driver's checks and the pacing wait come after.
+    FrameTimes::Record(FrameTimes::ThreadCpuMs() - cpuAtStart);
 
     auto hooks = frameHooks; // a hook may remove itself
     for (auto& [token, hook] : hooks)

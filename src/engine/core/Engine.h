@@ -1,9 +1,10 @@
 #pragma once
 // The frame loop on a back end (engine/backend/Backend.h). One frame: time, main-thread queue, input,
 // pause and focus reports, scene loads, Start, input dispatch, Update, routines, delayed calls,
-// tweens, LateUpdate, drawing, end-of-frame routines, destroys, the frame hooks (the automation
-// driver's checks), then, in a window whose frames do not wait for the display, the wait that keeps
-// to the target frame rate.
+// tweens, LateUpdate, drawing, end-of-frame routines, destroys (the main thread's CPU time up to
+// here is the frame's, engine/core/FrameTimes.h), the frame hooks (the automation driver's
+// checks), then, in a window whose frames do not wait for the display, the wait that keeps to the
+// target frame rate.
 #include "engine/backend/Backend.h"
 #include "engine/core/Math.h"
 

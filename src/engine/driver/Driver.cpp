@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FrameTimes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/MainThread.h"
@@ -244,14 +245,22 @@ void RegisterBuiltins() {
         });
     };
     c["prefs"] = Now([] { return Outcome::Done(PlayerPrefs::Store().ToJson()); });
-    // What the process has spent so far, as the operating system counts it (for start-up timing).
+    // What the process has spent so far, as the operating system counts it, and the main thread's
+    // CPU time per frame since launch.
     c["process"] = Now([] {
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+        const FrameTimes::Summary frames = FrameTimes::Read();
         return Outcome::Done({{"frame", Time::frameCount()},
                               {"cpuSeconds", seconds(usage.ru_utime) + seconds(usage.ru_stime)},
-                              {"peakRssKb", static_cast<int64_t>(usage.ru_maxrss)}});
+                              {"peakRssKb", static_cast<int64_t>(usage.ru_maxrss)},
+                              {"frameCpuMs",
+                               {{"frames", frames.frames},
+                                {"p50", frames.p50Ms},
+                                {"p99", frames.p99Ms},
+                                {"max", frames.maxMs},
+                                {"mean", frames.meanMs}}}});
     });
     // Crash tests: the process kills itself (SIGKILL) right before the `step`-th step (open, write,
     // flush, rename) of the whole-file writes from now on, so that it can stop between any two.

@@ -18,7 +18,9 @@
 //   key         key (back|escape)                                    frame
 //   clock       set (local ISO time), advance (seconds), tz, system  now (local ISO time)
 //   prefs                                                            every stored preference
-//   process                                                          frame, cpuSeconds, peakRssKb
+//   process                                                          frame, cpuSeconds, peakRssKb,
+//                                                                    frameCpuMs (frames, p50, p99,
+//                                                                    max, mean: main thread, per frame)
 //   kill_at_write step (1)      SIGKILL before that step of the file writes from now   step
 //   screenshot  path                                                 path
 //   pause                                                            paused, focused, frame

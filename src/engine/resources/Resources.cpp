@@ -84,11 +84,13 @@ const nlohmann::json* LoadSheet(const std::string& file) {
 }
 
 // A sprite from a texture file and, when present, the sprite-sheet JSON beside it.
+// A sheet's texture keeps its pixels only on the device once drawn, unless the sheet is marked
+// "readable" (game code samples its pixels); a lone picture stays readable.
 SpritePtr SpriteFromFile(const std::string& file, const std::string& spriteName) {
-    TexturePtr texture = LoadTextureFile(file, true);
-    if (!texture) return nullptr;
     const std::string sheetFile = (fs::path(file).parent_path() / fs::path(file).stem()).string() + ".json";
     if (spriteName.empty() && !Files::Exists(sheetFile)) {
+        TexturePtr texture = LoadTextureFile(file, true);
+        if (!texture) return nullptr;
         auto sprite = Sprite::Create(texture);
         sprite->name = texture->name;
         return sprite;
@@ -98,6 +100,10 @@ SpritePtr SpriteFromFile(const std::string& file, const std::string& spriteName)
         Debug::LogError("Sprite sheet " + sheetFile + " is missing or has no sprites");
         return nullptr;
     }
+    const auto readable = sheet->find("readable");
+    TexturePtr texture =
+        LoadTextureFile(file, readable != sheet->end() && readable->is_boolean() && readable->get<bool>());
+    if (!texture) return nullptr;
     const auto& sprites = (*sheet)["sprites"];
     const std::string name = spriteName.empty() ? texture->name : spriteName;
     if (!sprites.contains(name)) {

@@ -2,14 +2,13 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/text/GlyphAtlas.h"
 
 #include <filesystem>
 #include <map>
 
 namespace Engine::Fonts {
 namespace {
-constexpr int kPageSize = 1024;
-
 std::unique_ptr<FontLoader> installed;
 
 std::string FindFile(const std::string& name) {
@@ -72,84 +71,72 @@ FontLoader* loader() {
     return installed.get();
 }
 
-GlyphCache::GlyphCache(const std::vector<std::string>& files, int pixels) : pixels_(pixels) {
+GlyphCache::GlyphCache(const std::vector<std::string>& files, int pixels)
+    : pixels_(pixels), files_(files), faces_(files.size()), opened_(files.size(), false),
+      generation_(Atlas::Generation()) {
     if (!installed) {
         static bool warned = false;
         if (!warned) Debug::LogError("Fonts: no font back end is installed; text shows no glyphs");
         warned = true;
         return;
     }
-    for (const std::string& f : files)
-        if (auto face = installed->Open(f, pixels)) faces_.push_back(std::move(face));
-    if (faces_.empty()) return;
-    ascent_ = faces_[0]->ascent();
-    descent_ = faces_[0]->descent();
-    lineSkip_ = faces_[0]->lineSkip();
+    // The metrics are the first readable face's.
+    for (size_t i = 0; i < files_.size(); ++i) {
+        opened_[i] = true;
+        faces_[i] = installed->Open(files_[i], pixels);
+        if (!faces_[i]) continue;
+        main_ = static_cast<int>(i);
+        ascent_ = faces_[i]->ascent();
+        descent_ = faces_[i]->descent();
+        lineSkip_ = faces_[i]->lineSkip();
+        break;
+    }
 }
 
 GlyphCache::~GlyphCache() = default;
 
+const FontFace* GlyphCache::FaceFor(char32_t c) {
+    for (size_t i = 0; i < faces_.size(); ++i) {
+        if (!opened_[i]) {
+            opened_[i] = true;
+            if (installed) faces_[i] = installed->Open(files_[i], pixels_);
+        }
+        if (faces_[i] && faces_[i]->HasGlyph(c)) return faces_[i].get();
+    }
+    return nullptr;
+}
+
 float GlyphCache::Kerning(char32_t a, char32_t b) {
-    if (faces_.empty()) return 0;
-    const FontFace& main = *faces_[0];
-    if (!main.HasGlyph(a) || !main.HasGlyph(b)) return 0;
-    return main.Kerning(a, b);
+    const FontFace* main = main_ < 0 ? nullptr : faces_[static_cast<size_t>(main_)].get();
+    if (!main || !main->HasGlyph(a) || !main->HasGlyph(b)) return 0;
+    return main->Kerning(a, b);
 }
 
 const Glyph& GlyphCache::Get(char32_t c) {
-    auto it = glyphs_.find(c);
-    if (it != glyphs_.end()) return it->second;
-    Glyph& g = glyphs_[c];
-    const FontFace* face = nullptr;
-    for (const auto& f : faces_)
-        if (f->HasGlyph(c)) {
-            face = f.get();
-            break;
+    if (generation_ != Atlas::Generation()) { // the atlas dropped this cache's glyphs
+        glyphs_.clear();
+        generation_ = Atlas::Generation();
+    }
+    if (auto it = glyphs_.find(c); it != glyphs_.end()) return it->second;
+    Glyph g;
+    if (const FontFace* face = FaceFor(c)) {
+        const GlyphBitmap bitmap = face->Render(c);
+        g.advance = bitmap.advance;
+        g.valid = true;
+        ++renders_;
+        if (bitmap.width > 0 && bitmap.height > 0)
+            if (const auto placed = Atlas::Put(bitmap)) {
+                g.offset = bitmap.offset;
+                g.size = {static_cast<float>(bitmap.width), static_cast<float>(bitmap.height)};
+                g.page = placed->page;
+                g.uv = placed->uv;
+            }
+        if (generation_ != Atlas::Generation()) { // placing it started a new generation
+            glyphs_.clear();
+            generation_ = Atlas::Generation();
         }
-    if (!face) return g;
-    const GlyphBitmap bitmap = face->Render(c);
-    g.advance = bitmap.advance;
-    g.valid = true;
-    ++renders_;
-    if (bitmap.width > 0 && bitmap.height > 0) {
-        g.offset = bitmap.offset;
-        g.size = {static_cast<float>(bitmap.width), static_cast<float>(bitmap.height)};
-        Place(g, bitmap);
     }
-    return g;
-}
-
-void GlyphCache::Place(Glyph& g, const GlyphBitmap& bitmap) {
-    const int w = bitmap.width, h = bitmap.height;
-    if (w + 2 > kPageSize || h + 2 > kPageSize) {
-        g.size = {0, 0};
-        return;
-    }
-    if (pages_.empty() || shelfX_ + w + 1 > kPageSize) {
-        shelfX_ = 1;
-        shelfY_ += shelfH_ + 1;
-        shelfH_ = 0;
-    }
-    if (pages_.empty() || shelfY_ + h + 1 > kPageSize) {
-        // Alpha only: a glyph is white ink, tinted by the text's colour when drawn.
-        auto page = std::make_shared<Texture2D>(kPageSize, kPageSize, TextureFormat::Alpha8);
-        page->name = "glyphs";
-        pages_.push_back(page);
-        shelfX_ = shelfY_ = 1;
-        shelfH_ = 0;
-    }
-    Texture2D& page = *pages_.back();
-    auto px = page.GetRawTextureDataMutable();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            px[static_cast<size_t>(kPageSize - 1 - shelfY_ - y) * kPageSize + shelfX_ + x] =
-                bitmap.alpha[static_cast<size_t>(h - 1 - y) * w + x];
-    page.Apply(false);
-    g.page = static_cast<int>(pages_.size()) - 1;
-    const float k = 1.f / kPageSize;
-    g.uv = {shelfX_ * k, shelfY_ * k, w * k, h * k};
-    shelfX_ += w + 1;
-    shelfH_ = std::max(shelfH_, h);
+    return glyphs_[c] = g;
 }
 
 std::u32string DecodeUtf8(const std::string& s) {

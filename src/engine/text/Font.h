@@ -1,8 +1,8 @@
 #pragma once
 // Fonts by name from the data folder's fonts/ (a file stem such as "Comfortaa-Regular", or one of
 // the aliases "UI", "UIBold", "Icons", "CJK"), each with fallbacks for characters it lacks (the
-// CJK font, then DejaVu), and their glyph caches: one atlas of rendered glyphs per pixel size,
-// filled on first use.
+// CJK font, then DejaVu, opened the first time a character needs them), and their glyph caches:
+// one per pixel size, filled on first use, their glyphs on the shared pages of GlyphAtlas.h.
 #include "engine/core/Math.h"
 #include "engine/text/FontFace.h"
 #include "engine/texture/Texture2D.h"
@@ -16,7 +16,7 @@ namespace Engine::Fonts {
 
 struct Glyph {
     bool valid = false; // false: no font has this character (drawn as nothing)
-    int page = 0;       // atlas page
+    int page = 0;       // atlas page (Atlas::Page)
     Rect uv;            // in the atlas page
     Vector2 offset;     // bottom-left corner of the bitmap from the pen on the baseline, pixels
     Vector2 size;       // bitmap size, pixels
@@ -54,10 +54,9 @@ public:
     GlyphCache(const GlyphCache&) = delete;
     GlyphCache& operator=(const GlyphCache&) = delete;
 
+    // The glyph, rendered now if this cache has not got it in the atlas's current generation.
     const Glyph& Get(char32_t c);
     float Kerning(char32_t a, char32_t b);
-    const TexturePtr& page(int index) const { return pages_[index]; }
-    int pageCount() const { return static_cast<int>(pages_.size()); }
     float ascent() const { return ascent_; }
     float descent() const { return descent_; } // negative: below the baseline
     float lineSkip() const { return lineSkip_; }
@@ -66,12 +65,16 @@ public:
     uint64_t renders() const { return renders_; } // glyphs rendered so far (cache misses)
 
 private:
-    void Place(Glyph& g, const GlyphBitmap& bitmap);
+    const FontFace* FaceFor(char32_t c);
     int pixels_;
-    std::vector<std::unique_ptr<FontFace>> faces_; // the font first, then its fallbacks
+    std::vector<std::string> files_;
+    // The font first, then its fallbacks, each opened when a character first needs it (null: not
+    // opened yet, or unreadable when `opened_` says it was tried).
+    std::vector<std::unique_ptr<FontFace>> faces_;
+    std::vector<bool> opened_;
+    int main_ = -1; // the face whose metrics and kerning the text uses
     std::unordered_map<char32_t, Glyph> glyphs_;
-    std::vector<TexturePtr> pages_;
-    int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
+    uint64_t generation_ = 0; // of the atlas the glyphs are on
     float ascent_ = 0, descent_ = 0, lineSkip_ = 0;
     uint64_t renders_ = 0;
 };

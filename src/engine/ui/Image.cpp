@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/DeviceTextures.h"
 #include "engine/resources/Template.h"
 
 #include <cmath>
@@ -229,15 +230,23 @@ void Image::Populate(Render::DrawList& list, const Color& tint) {
     AddLocal(list, v, idx);
 }
 
+// The alpha of a texel (y up), from the texture's own pixels or, once they live on the device
+// alone, read back from there; opaque when neither has it.
+float Image::TexelAlpha(const Texture2D& tex, int x, int y) const {
+    if (tex.format() == TextureFormat::RGB24) return 1;
+    if (tex.isReadable()) return tex.GetPixel(x, y).a / 255.f;
+    std::vector<uint8_t> texel;
+    if (Render::ReadPixelsOf(tex, {x, tex.height() - 1 - y, 1, 1}, texel) && !texel.empty())
+        return texel.back() / 255.f; // alpha is the last byte of RGBA32 and the only one of Alpha8
+    if (!ReadableWarned_)
+        Debug::LogError("Image '" + name() + "': the texture's pixels cannot be read for alpha hit testing");
+    ReadableWarned_ = true;
+    return 1;
+}
+
 bool Image::IsRaycastLocationValid(Vector2 world) const {
     if (alphaHitTestMinimumThreshold <= 0 || !sprite || !sprite->valid()) return true;
     const Texture2D& tex = *sprite->texture();
-    if (!tex.isReadable()) {
-        if (!ReadableWarned_)
-            Debug::LogError("Image '" + name() + "': alpha hit testing needs a readable texture");
-        const_cast<Image*>(this)->ReadableWarned_ = true;
-        return true;
-    }
     const Rect r = DrawnRect();
     const Vector2 local = transform().InverseTransformPoint(world);
     if (!r.Contains(local)) return false;
@@ -260,8 +269,7 @@ bool Image::IsRaycastLocationValid(Vector2 world) const {
     const Rect sr = sprite->rect();
     const int x = std::clamp(static_cast<int>(sr.x + n.x * sr.width), 0, tex.width() - 1);
     const int y = std::clamp(static_cast<int>(sr.y + n.y * sr.height), 0, tex.height() - 1);
-    const float alpha = tex.format() == TextureFormat::RGB24 ? 1.f : tex.GetPixel(x, y).a / 255.f;
-    return alpha >= alphaHitTestMinimumThreshold;
+    return TexelAlpha(tex, x, y) >= alphaHitTestMinimumThreshold;
 }
 
 void Image::Deserialize(TemplateReader& reader) {

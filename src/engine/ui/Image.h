@@ -43,7 +43,8 @@ private:
     void BuildTiled(std::vector<Render::Vertex>& v, std::vector<uint16_t>& idx, Color32 c) const;
     void BuildFilled(std::vector<Render::Vertex>& v, std::vector<uint16_t>& idx, Color32 c) const;
     Vector2 SpriteUnits() const; // the sprite's size in canvas units
-    bool ReadableWarned_ = false;
+    float TexelAlpha(const Texture2D& texture, int x, int y) const;
+    mutable bool ReadableWarned_ = false;
 };
 
 TweenHandle DOFillAmount(Image* image, float amount, float duration);

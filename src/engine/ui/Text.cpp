@@ -2,7 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/resources/Template.h"
+#include "engine/text/GlyphAtlas.h"
 
 namespace Engine::UI {
 namespace {
@@ -20,11 +22,26 @@ bool Text::SetFontByName(const std::string& name) {
     return false;
 }
 
-Engine::Fonts::LayoutSettings Text::Settings() const {
+float Text::GlyphScale() const {
+    const float scale = std::fabs(transform().lossyScale().y);
+    if (const int frame = Time::frameCount(); frame != scaleFrame_) {
+        // Seen for the first time, a label is taken to be still unless it is scaled (a popup
+        // appears at the start of its opening).
+        scaling_ = scaleSeen_ < 0 ? scale != 1 : scale != scaleSeen_;
+        scaleSeen_ = scale;
+        scaleFrame_ = frame;
+    }
+    if (!scaling_ || scale <= 0) return scale;
+    // The quarter-octave step at or above the scale (1 is a step, so a popup opening from 0.85
+    // uses the glyphs it shows at rest).
+    constexpr float kSteps = 4;
+    return std::exp2(std::ceil(std::log2(scale) * kSteps - 1e-3f) / kSteps);
+}
+
+Engine::Fonts::LayoutSettings Text::Settings(float scale) const {
     Engine::Fonts::LayoutSettings s;
     s.fontSize = fontSize;
-    // Glyphs are rendered at the size they take on screen, scaled like the object itself.
-    s.pixelsPerUnit = Loop::CanvasScale() * std::fabs(transform().lossyScale().y);
+    s.pixelsPerUnit = Loop::CanvasScale() * scale;
     s.alignment = static_cast<int>(alignment);
     s.wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
     s.truncate = verticalOverflow == VerticalWrapMode::Truncate;
@@ -38,10 +55,15 @@ Engine::Fonts::LayoutSettings Text::Settings() const {
 const Engine::Fonts::LayoutResult& Text::CurrentLayout() const {
     const FontPtr font = font_ ? font_ : Engine::Fonts::Font::Default();
     const Rect r = transform().rect();
-    const auto s = Settings();
-    if (font && (layoutFont_ != font.get() || layoutText_ != text_ || !(layoutRect_ == r) ||
-                 !SameSettings(s, layoutSettings_))) {
-        layout_ = Engine::Fonts::LayOut(*font, Engine::Fonts::DecodeUtf8(text_), r, s);
+    const auto s = Settings(GlyphScale());
+    if (font &&
+        (layoutFont_ != font.get() || layoutText_ != text_ || !(layoutRect_ == r) ||
+         !SameSettings(s, layoutSettings_) || layoutGeneration_ != Engine::Fonts::Atlas::Generation())) {
+        // A layout during which the atlas dropped its glyphs refers to some of them: once more.
+        do {
+            layoutGeneration_ = Engine::Fonts::Atlas::Generation();
+            layout_ = Engine::Fonts::LayOut(*font, Engine::Fonts::DecodeUtf8(text_), r, s);
+        } while (layoutGeneration_ != Engine::Fonts::Atlas::Generation());
         layoutFont_ = font.get();
         layoutText_ = text_;
         layoutRect_ = r;
@@ -54,7 +76,7 @@ const Engine::Fonts::LayoutResult& Text::CurrentLayout() const {
 float Text::preferredWidth() const {
     const FontPtr font = font_ ? font_ : Engine::Fonts::Font::Default();
     if (!font) return 0;
-    auto s = Settings();
+    auto s = Settings(GlyphScale());
     s.wrap = false;
     s.truncate = false;
     return Engine::Fonts::LayOut(*font, Engine::Fonts::DecodeUtf8(text_), {0, 0, 1e6f, 1e6f}, s)
@@ -64,7 +86,7 @@ float Text::preferredWidth() const {
 float Text::preferredHeight() const {
     const FontPtr font = font_ ? font_ : Engine::Fonts::Font::Default();
     if (!font) return 0;
-    auto s = Settings();
+    auto s = Settings(GlyphScale());
     s.truncate = false;
     Rect r = transform().rect();
     r.height = 1e6f;
@@ -77,8 +99,6 @@ void Text::Populate(Render::DrawList& list, const Color& tint) {
     const Color32 c = Render::ToColor32(color * tint);
     if (c.a == 0) return;
     const auto& layout = CurrentLayout();
-    const int pixels = static_cast<int>(std::lround(layout.fontSize * layoutSettings_.pixelsPerUnit));
-    Engine::Fonts::GlyphCache& glyphs = font->AtPixelSize(pixels);
     const Matrix2D m = transform().localToWorld();
     // Unrotated glyphs are put on whole screen pixels, so each is copied pixel for pixel.
     const bool upright = m.b == 0 && m.c == 0;
@@ -87,7 +107,7 @@ void Text::Populate(Render::DrawList& list, const Color& tint) {
         return upright && s > 0 ? Vector2(std::round(p.x * s) / s, std::round(p.y * s) / s) : p;
     };
     for (const auto& q : layout.quads) {
-        if (q.page >= glyphs.pageCount()) continue;
+        if (q.page >= Engine::Fonts::Atlas::PageCount()) continue;
         Vector2 corners[4];
         if (upright) {
             const Vector2 lo = snap(m.MultiplyPoint(q.rect.min())), hi = snap(m.MultiplyPoint(q.rect.max()));
@@ -98,7 +118,7 @@ void Text::Populate(Render::DrawList& list, const Color& tint) {
             corners[2] = m.MultiplyPoint({q.rect.xMax(), q.rect.yMax()});
             corners[3] = m.MultiplyPoint({q.rect.xMax(), q.rect.yMin()});
         }
-        list.AddQuad(glyphs.page(q.page), corners, q.uv, c);
+        list.AddQuad(Engine::Fonts::Atlas::Page(q.page), corners, q.uv, c);
     }
 }
 

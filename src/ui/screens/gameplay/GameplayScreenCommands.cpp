@@ -69,7 +69,8 @@ json Describe(const GameplayScreen& screen) {
     return r;
 }
 
-// The moment "until" names: "now"; "playing" (started, the preloader gone, input free); "won";
+// The moment "until" names: "now"; "playing" (started and not yet won, the preloader gone, input
+// free: a won screen still shown while the next level loads is not playing); "won";
 // "failed" (the level-failed popup is on its way).
 bool Reached(const GameplayScreen& screen, const std::string& until) {
     const Gameplay::StandardGameRules* rules = screen._gameRules.get();
@@ -77,8 +78,8 @@ bool Reached(const GameplayScreen& screen, const std::string& until) {
     if (until == "won") return rules && rules->isGameWin;
     if (until == "failed") return screen.isShowingLevelFailed;
     if (until == "playing")
-        return rules && rules->isGameStarted && ui && ui->Preloader && !ui->Preloader->activeSelf() &&
-               !Gameplay::PieceTouchDetector::LOCK;
+        return rules && rules->isGameStarted && !rules->isGameWin && ui && ui->Preloader &&
+               !ui->Preloader->activeSelf() && !Gameplay::PieceTouchDetector::LOCK;
     return true;
 }
 } // namespace
