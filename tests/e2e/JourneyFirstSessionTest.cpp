@@ -42,8 +42,9 @@ json ShownBanners(JourneyGame& game) {
     return banners;
 }
 
-// The session, from the consent view to the claimed grade and quest.
-void FirstSession(JourneyGame& game) {
+// The session, from the consent view to the claimed grade and quest; `wins` counts the levels whose
+// coins the player saw land.
+void FirstSession(JourneyGame& game, int& wins) {
     ASSERT_TRUE(game.WaitFor("//ConsentView", "active", 600)) << "a fresh folder asks first";
     game.Tap("//ConsentView/Panel/AcceptButton", 0);
 
@@ -56,6 +57,7 @@ void FirstSession(JourneyGame& game) {
 
     for (int level = 1; level <= kLevels; ++level) {
         ASSERT_TRUE(Steps::WinAndTake(game, level == kBonusLevel)) << "level " << level;
+        wins = level;
         EXPECT_EQ(game.Text(Steps::kCoinsLabel), std::to_string(level * Steps::kEasyReward))
             << "the counter after level " << level;
         ASSERT_TRUE(Steps::NextLevel(game)) << "after level " << level;
@@ -87,7 +89,8 @@ TEST(FirstSessionJourney, ConsentTutorialFiveWinsAndTheClaimedGradeAddUpToTheCoi
     TempFolder user;
     {
         JourneyGame game(user.Path(), std::string(kArgs) + content.Args());
-        FirstSession(game);
+        int wins = 0;
+        FirstSession(game, wins);
     }
 
     // What was earned, as the analytics tell it: each finished level's reward, and every other
@@ -124,13 +127,10 @@ TEST_P(FirstSessionKilled, StartsAgainWithEveryWinAndExactlyTheCoinsItsProgressE
     SCOPED_TRACE(TestSupport::CrashRuns::Describe(kill));
     TestSupport::JourneyContent content;
     TempFolder user;
-    int wins = 0; // the wins the player saw before the kill
+    int wins = 0; // the wins whose coins the player saw land before the kill
     {
         JourneyGame game(user.Path(), std::string(kArgs) + content.Args());
-        game.onAnswer = [&wins](const std::string& cmd, const json& answer) {
-            wins += cmd == "solve" && answer.value("ok", false) && answer["result"].value("won", false);
-        };
-        TestSupport::CrashRuns::RunKilled(game, kill, FirstSession);
+        TestSupport::CrashRuns::RunKilled(game, kill, [&wins](JourneyGame& g) { FirstSession(g, wins); });
     }
     EXPECT_EQ(Stored::Problems(user, false), std::vector<std::string>{}) << "as the kill left them";
 
@@ -150,8 +150,50 @@ TEST_P(FirstSessionKilled, StartsAgainWithEveryWinAndExactlyTheCoinsItsProgressE
     EXPECT_EQ(ints.value("UserCoins", 0), completed * Steps::kEasyReward + claims);
     EXPECT_EQ(ints.value("LastReward", 0), 0) << "paid at the start";
     EXPECT_EQ(Stored::Problems(user), std::vector<std::string>{});
+    const json grade = Stored::Record(user, "AchievementsProgresses", 1);
+    const int counted = (grade.value("grade", 0) >= 1 ? kLevels : 0) + grade.value("progress", 0);
+    // Every completed level counts once towards the achievement: never twice, and only a kill between
+    // a win's completion and its count can leave that one win uncounted.
+    EXPECT_LE(counted, completed);
+    EXPECT_GE(counted, completed - 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, FirstSessionKilled, ::testing::Range(0, kKillRuns));
+
+// ---- A win killed between its writes ----
+
+// The first level won with the program killing itself at each step of the writes that follow the
+// last trade (the completion, its kept reward and the player's position, then the achievements'
+// and quests' progress): the next start finds the win stored with its coins and position, or not
+// at all, and it is counted towards the achievement at most once.
+class FirstWinKilled : public ::testing::TestWithParam<int> {};
+
+TEST_P(FirstWinKilled, KeepsTheWinWithItsCoinsAndCountsItAtMostOnce) {
+    namespace Stored = TestSupport::StoredState;
+    TestSupport::JourneyContent content;
+    TempFolder user;
+    const std::string args = std::string(kArgs) + "--accept-consent " + content.Args();
+    {
+        JourneyGame game(user.Path(), args);
+        game.KillAt(2, 0, GetParam()); // armed right before the solving drags
+        ASSERT_TRUE(game.Gameplay("playing", 1500).value("started", false));
+        game.Result("solve");
+        game.Step(600);
+        EXPECT_FALSE(game.running()) << "killed by the win's writes";
+    }
+    {
+        JourneyGame game(user.Path(), args);
+        EXPECT_NE(Steps::FirstScreen(game), "");
+    }
+    const json ints = Stored::Prefs(user)["ints"];
+    const int completed = ints.value("1_0", 0);
+    EXPECT_EQ(ints.value("UserCoins", 0), completed * Steps::kEasyReward);
+    EXPECT_EQ(ints.value("CurrentMaxMainLevel", 0), completed);
+    const int counted = Stored::Record(user, "AchievementsProgresses", 1).value("progress", 0);
+    EXPECT_LE(counted, completed) << "never counted without its completion";
+    EXPECT_EQ(Stored::Problems(user), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(WriteSteps, FirstWinKilled, ::testing::Values(1, 4, 5, 8, 9, 12, 16, 20, 24));
 
 } // namespace

@@ -44,7 +44,6 @@ public:
             EXPECT_TRUE(killWriteStep_ > 0) << "the program ended during " << cmd;
             Gone();
         }
-        if (onAnswer && answer.is_object()) onAnswer(cmd, answer);
         return answer;
     }
     // The answer's result, with a test failure naming the command when it did not succeed (and
@@ -64,9 +63,7 @@ public:
         killFrames_ = frames;
         killWriteStep_ = writeStep;
     }
-    int requests() const { return requests_; }
-    std::function<void()> onKill;                                  // called once the kill is done
-    std::function<void(const std::string&, const json&)> onAnswer; // every answer, with its command
+    std::function<void()> onKill; // called once the kill is done
 
     void Step(int frames) { Result("step", {{"frames", frames}}); }
     // Waits until the object at `locator` is in `state`; false (and a failure) when it never is.
