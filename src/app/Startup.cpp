@@ -3,6 +3,7 @@
 #include "app/DevField.h"
 #include "app/DriverSession.h"
 #include "app/RegisterGame.h"
+#include "common/filecache/KestrimFileCacheModule.h"
 #include "common/remoteconfig/IRemoteConfig.h"
 #include "content/UrlGenerator.h"
 #include "engine/Init.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/device/Device.h"
+#include "engine/prefs/AtomicFile.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
@@ -104,6 +106,10 @@ int Run(const RunDescription& run) {
     if (run.clock) Engine::Clock::SetNow(*run.clock);
     if (run.seed) Gameplay::SeedGameplayRandom(run.seed);
     ApplyFolders(run);
+    // Whole-file writes that a crash cut short left their temporary files; nothing writes yet.
+    for (const std::string& folder :
+         {Engine::Application::persistentDataPath(), Tamrook::Cache::KestrimFileCacheModule::FolderPath()})
+        Engine::AtomicFile::RemoveLeftovers(folder);
     Engine::Debug::SetErrorLogFile(Engine::Application::persistentDataPath() + "/error.log");
     Engine::Device::Profile() = run.device;
     ApplyServiceSettings(run);

@@ -11,11 +11,14 @@
 #include "engine/core/Time.h"
 #include "engine/driver/DriverInput.h"
 #include "engine/driver/DriverRequest.h"
+#include "engine/prefs/AtomicFile.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
 
+#include <csignal>
 #include <sys/resource.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -259,6 +262,19 @@ void RegisterBuiltins() {
                                 {"max", frames.maxMs},
                                 {"mean", frames.meanMs}}}});
     });
+    // Crash tests: the process kills itself (SIGKILL) right before the `step`-th step (open, write,
+    // flush, rename) of the whole-file writes from now on, so that it can stop between any two.
+    c["kill_at_write"] = [](const json& req) {
+        const int step = static_cast<int>(NumberArgument(req, "step", 1, 1, 1e6));
+        return Immediate([step](const json&) {
+            auto steps = std::make_shared<std::atomic<int>>(0);
+            AtomicFile::SetFailureHook([steps, step](AtomicFile::Step) {
+                if (++*steps == step) std::raise(SIGKILL);
+                return false;
+            });
+            return Outcome::Done({{"step", step}});
+        });
+    };
     c["screenshot"] = [](const json& req) {
         const std::string path = TextArgument(req, "path");
         if (path.empty()) throw BadArgument("\"path\" must not be empty");

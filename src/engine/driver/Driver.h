@@ -21,6 +21,7 @@
 //   process                                                          frame, cpuSeconds, peakRssKb,
 //                                                                    frameCpuMs (frames, p50, p99,
 //                                                                    max, mean: main thread, per frame)
+//   kill_at_write step (1)      SIGKILL before that step of the file writes from now   step
 //   screenshot  path                                                 path
 //   pause                                                            paused, focused, frame
 //   resume                                                           paused, focused, frame

@@ -4,11 +4,14 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <mutex>
 #include <unistd.h>
 
 namespace Engine::AtomicFile {
 namespace {
 FailureHook failureHook;
+std::mutex hookMutex; // writes run on worker threads too (the picture cache)
 
 // A write past the process's file-size limit (RLIMIT_FSIZE) would raise SIGXFSZ and end the
 // program; ignored, the write fails with EFBIG, is logged, and the previous file stays.
@@ -18,7 +21,12 @@ FailureHook failureHook;
 }();
 
 bool Injected(Step step) {
-    return failureHook && failureHook(step);
+    FailureHook hook;
+    {
+        std::lock_guard lock(hookMutex);
+        hook = failureHook;
+    }
+    return hook && hook(step);
 }
 
 bool WriteAll(int fd, std::string_view data) {
@@ -78,7 +86,17 @@ bool Write(const std::string& path, std::string_view data, std::string* error) {
     return true;
 }
 
+int RemoveLeftovers(const std::string& folder) {
+    int removed = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().filename().string().ends_with(TempSuffix) && entry.is_regular_file(error))
+            removed += std::filesystem::remove(entry.path(), error);
+    return removed;
+}
+
 void SetFailureHook(FailureHook hook) {
+    std::lock_guard lock(hookMutex);
     failureHook = std::move(hook);
 }
 

@@ -16,8 +16,12 @@ inline constexpr const char* TempSuffix = ".tmp";
 // the temporary file and puts a description into `error` when given.
 bool Write(const std::string& path, std::string_view data, std::string* error = nullptr);
 
-// Test hook: called before each step; returning true makes that step fail (a failing Write step
-// writes half of the data first, as a full disk would).
+// Removes the temporary files that writes cut short by a crash left directly in `folder`; returns
+// how many. Only while nothing writes there (start-up), as a write in progress has one too.
+int RemoveLeftovers(const std::string& folder);
+
+// Test hook: called before each step, on the thread that writes; returning true makes that step
+// fail (a failing Write step writes half of the data first, as a full disk would).
 using FailureHook = std::function<bool(Step)>;
 void SetFailureHook(FailureHook hook); // empty: no injected failures
 

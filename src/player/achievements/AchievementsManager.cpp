@@ -132,9 +132,13 @@ void AchievementsManager::LoadAchievementsData() {
     _allAchievements = LoadAchievementDefinitions();
     _achievementsProgresses = _achievementsDocument.Read();
     const Engine::DateTime now = Engine::Clock::Now();
+    bool mended = false;
     for (const auto& a : _allAchievements) {
         auto* record = FindRecord(_achievementsProgresses, a->ID());
-        if (!record) continue;
+        if (!record) {
+            mended |= ApplyClaimMark(*a);
+            continue;
+        }
         a->progress = record->progress;
         a->currentGrade = record->grade;
         a->lastDate = record->lastDate;
@@ -145,8 +149,10 @@ void AchievementsManager::LoadAchievementsData() {
             a->lastDate = record->lastDate = now.AddDays(-1);
             a->progress = record->progress = 0;
         }
+        mended |= ApplyClaimMark(*a);
     }
     NoteUnknown(_achievementsProgresses, _allAchievements, "achievement");
+    if (mended) SaveProgress();
 }
 
 void AchievementsManager::LoadQuestsData() {
@@ -154,12 +160,56 @@ void AchievementsManager::LoadQuestsData() {
         q->InternalDispose();
     _allQuests = LoadQuestDefinitions();
     _questsProgresses = _questsDocument.Read();
-    for (const auto& q : _allQuests)
+    bool mended = false;
+    for (const auto& q : _allQuests) {
         if (auto* record = FindRecord(_questsProgresses, q->ID())) {
             q->progress = std::min(record->progress, q->required);
             q->completed = record->completed;
         }
+        mended |= ApplyClaimMark(*q);
+    }
     NoteUnknown(_questsProgresses, _allQuests, "quest");
+    if (mended) SaveProgress();
+}
+
+std::string AchievementsManager::ClaimedGradesKey(int achievementId) {
+    return "AchievementClaimedGrades_" + std::to_string(achievementId);
+}
+
+std::string AchievementsManager::ClaimedDayKey(int questId) {
+    return "QuestClaimedDay_" + std::to_string(questId);
+}
+
+bool AchievementsManager::ApplyClaimMark(Pazzim::Models::AchievementItemModel& a) {
+    const int claimed =
+        std::min(PlayerPrefs::GetInt(ClaimedGradesKey(a.ID()), 0), static_cast<int>(a.grades.size()));
+    if (a.currentGrade < 0 || a.currentGrade >= claimed) return false;
+    Engine::Debug::LogWarning("Achievements: the claim of grade " + std::to_string(claimed - 1) +
+                              " of the achievement id " + std::to_string(a.ID()) +
+                              " was paid but not stored; applied now");
+    for (; a.currentGrade < claimed; ++a.currentGrade)
+        a.progress = std::max(0, a.progress - a.grades[static_cast<size_t>(a.currentGrade)].required);
+    a.completed = a.currentGrade >= static_cast<int>(a.grades.size());
+    auto& record = AchievementRecord(a.ID());
+    record.progress = a.progress;
+    record.grade = a.currentGrade;
+    record.lastDate = a.lastDate;
+    return true;
+}
+
+bool AchievementsManager::ApplyClaimMark(Pazzim::Models::QuestItemModel& q) {
+    const std::string key = ClaimedDayKey(q.ID());
+    if (q.completed || !PlayerPrefs::HasKey(key) ||
+        PlayerPrefs::GetFloat(key, 0) != PlayerPrefs::GetFloat(QuestsTimerKey, -1))
+        return false;
+    Engine::Debug::LogWarning("Achievements: the claim of the quest id " + std::to_string(q.ID()) +
+                              " was paid but not stored; applied now");
+    q.progress = q.required;
+    q.completed = true;
+    auto& record = QuestRecord(q.ID());
+    record.progress = q.progress;
+    record.completed = true;
+    return true;
 }
 
 std::shared_ptr<Pazzim::Models::AchievementItemModel>
@@ -233,7 +283,8 @@ void AchievementsManager::AddQuestProgress(QuestType type, int value) {
     }
 }
 
-bool AchievementsManager::CompleteAchievement(const Pazzim::Models::AchievementItemModel& model) {
+bool AchievementsManager::CompleteAchievement(const Pazzim::Models::AchievementItemModel& model,
+                                              const Credit& credit) {
     std::shared_ptr<Pazzim::Models::AchievementItemModel> a;
     for (const auto& item : _allAchievements)
         if (item->ID() == model.ID()) {
@@ -243,6 +294,10 @@ bool AchievementsManager::CompleteAchievement(const Pazzim::Models::AchievementI
     if (!a || a->currentGrade < 0 || a->currentGrade >= static_cast<int>(a->grades.size())) return false;
     const Pazzim::Models::AchievementGrade claimed = a->grades[static_cast<size_t>(a->currentGrade)];
     if (a->progress < claimed.required) return false;
+    // The mark and the coins first, in one preferences write; the progress document after them.
+    PlayerPrefs::SetInt(ClaimedGradesKey(a->ID()), a->currentGrade + 1);
+    if (credit) credit(claimed.reward);
+    PlayerPrefs::Save();
     a->currentGrade += 1;
     a->progress -= claimed.required; // the surplus carries over to the next grade
     a->completed = a->currentGrade >= static_cast<int>(a->grades.size());
@@ -256,7 +311,7 @@ bool AchievementsManager::CompleteAchievement(const Pazzim::Models::AchievementI
     return true;
 }
 
-bool AchievementsManager::CompleteQuest(const Pazzim::Models::QuestItemModel& model) {
+bool AchievementsManager::CompleteQuest(const Pazzim::Models::QuestItemModel& model, const Credit& credit) {
     std::shared_ptr<Pazzim::Models::QuestItemModel> q;
     for (const auto& item : _allQuests)
         if (item->ID() == model.ID()) {
@@ -264,6 +319,9 @@ bool AchievementsManager::CompleteQuest(const Pazzim::Models::QuestItemModel& mo
             break;
         }
     if (!q || q->completed || q->progress < q->required) return false;
+    PlayerPrefs::SetFloat(ClaimedDayKey(q->ID()), PlayerPrefs::GetFloat(QuestsTimerKey, -1));
+    if (credit) credit(q->reward);
+    PlayerPrefs::Save();
     q->completed = true;
     auto& record = QuestRecord(q->ID());
     record.progress = q->progress;

@@ -8,6 +8,7 @@
 #include "player/achievements/AchievementDefinitions.h"
 #include "player/achievements/ProgressDocuments.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,12 +33,21 @@ public:
 
     void AddAchievementProgress(Pazzim::Models::AchievementType type, int value = 1);
     void AddQuestProgress(Pazzim::Models::QuestType type, int value = 1);
-    // Claims the current grade (the caller credits its reward). False, changing nothing, when the
-    // achievement is unknown, finished, or its grade is not reached yet.
-    bool CompleteAchievement(const Pazzim::Models::AchievementItemModel& model);
-    // Claims the quest (the caller credits its reward). False, changing nothing, when the quest is
-    // unknown, already claimed, or not reached yet.
-    bool CompleteQuest(const Pazzim::Models::QuestItemModel& model);
+    // A claim's payment: credits the reward (the caller's coin flow, which saves the preferences).
+    using Credit = std::function<void(int reward)>;
+    // Claims the current grade and pays its reward through `credit`. The claim's mark (below) and
+    // the coins reach the preferences in one write before the progress document is written; a load
+    // that finds a mark ahead of the document applies the claim without paying again, so a crash
+    // between the two writes neither loses the coins nor pays them twice. False, changing nothing,
+    // when the achievement is unknown, finished, or its grade is not reached yet.
+    bool CompleteAchievement(const Pazzim::Models::AchievementItemModel& model, const Credit& credit = {});
+    // Claims the quest and pays its reward, marked and reconciled the same way. False, changing
+    // nothing, when the quest is unknown, already claimed, or not reached yet.
+    bool CompleteQuest(const Pazzim::Models::QuestItemModel& model, const Credit& credit = {});
+    // The marks: the number of grades claimed of an achievement (int), and the "QuestsTimer" of the
+    // day a quest was claimed (float), so that a mark of an earlier day means nothing after the reset.
+    static std::string ClaimedGradesKey(int achievementId);
+    static std::string ClaimedDayKey(int questId);
     int HasCompleted() const; // claimable grades and quests
 
     void ResetQuestsProgress();        // the daily reset, once "QuestsTimer" has passed
@@ -72,6 +82,9 @@ private:
     Pazzim::Models::AchievementItemProgressModel& AchievementRecord(int id);
     Pazzim::Models::QuestItemProgressModel& QuestRecord(int id);
     int GradesClaimed() const; // the sum of "grade" over the progress records
+    // A claim paid whose progress write a crash cut off: applied from its mark. True when it was.
+    bool ApplyClaimMark(Pazzim::Models::AchievementItemModel& a);
+    bool ApplyClaimMark(Pazzim::Models::QuestItemModel& q);
     void SendAchievementEvents(const Pazzim::Models::AchievementItemModel& a, int gradeIndex, int reward,
                                bool claim);
     void SendQuestEvents(const Pazzim::Models::QuestItemModel& q, bool claim);

@@ -136,12 +136,14 @@ void AchievementsPopup::OnAchievementSelected(const AchievementListItem::ModelPt
     PlayClick();
     const Engine::Ref<AchievementsPopup> self(this);
     const Engine::Ref<AchievementListItem> rowRef(row);
-    FlyCoins(*gameObject(), row ? row->coinIcon.get() : nullptr, [self, rowRef, model, grade, claimed, key] {
+    FlyCoins(*gameObject(), row ? row->coinIcon.get() : nullptr, [self, rowRef, model, grade, key] {
         ClaimsInFlight.erase(key);
         auto* manager = AchievementsManager::instance();
         // Paid only for the grade the player collected, and only when the manager takes the claim.
-        if (!manager || model->currentGrade != grade || !manager->CompleteAchievement(*model)) return;
-        Core::Managers::CoinFlows::AddAchievementReward(*Widgets::PlayerUser(), claimed.reward);
+        const auto pay = [](int reward) {
+            Core::Managers::CoinFlows::AddAchievementReward(*Widgets::PlayerUser(), reward);
+        };
+        if (!manager || model->currentGrade != grade || !manager->CompleteAchievement(*model, pay)) return;
         if (AchievementListItem* r = rowRef.get()) r->AnimateCollected(grade);
         if (self) self->CustomAction("claim");
     });
@@ -157,8 +159,10 @@ void AchievementsPopup::OnQuestSelected(const QuestListItem::ModelPtr& model, Qu
     FlyCoins(*gameObject(), row ? row->coinIcon.get() : nullptr, [self, model, key] {
         ClaimsInFlight.erase(key);
         auto* manager = AchievementsManager::instance();
-        const bool paid = manager && manager->CompleteQuest(*model);
-        if (paid) Core::Managers::CoinFlows::AddQuestReward(*Widgets::PlayerUser(), model->reward);
+        const auto pay = [](int reward) {
+            Core::Managers::CoinFlows::AddQuestReward(*Widgets::PlayerUser(), reward);
+        };
+        const bool paid = manager && manager->CompleteQuest(*model, pay);
         AchievementsPopup* popup = self.get();
         if (!popup) return;
         if (paid) popup->CustomAction("claim_quest");

@@ -176,6 +176,7 @@ private:
     void PlayClick();
     void StoreLeaveRecord();
     // The completion's parts.
+    void CountWin(); // the win's steps of the achievements and the daily quest
     void RecordEventWin();
     void RecordWin();
     void MoveProgressOn(int difficulty, int pack);

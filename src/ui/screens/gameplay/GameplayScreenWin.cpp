@@ -83,27 +83,35 @@ void GameplayScreen::OnGameWin() {
     if (auto* ads = Tamrook::Ads::AdManager::instance()) ads->HideBanner();
     PlayClick();
 
-    if (auto* achievements = Core::Managers::AchievementsManager::instance()) {
-        achievements->AddAchievementProgress(Models::AchievementType::CompleteNPuzzles);
-        achievements->AddAchievementProgress(Models::AchievementType::CompleteNPuzzlesByDay);
-        achievements->AddQuestProgress(Models::QuestType::CompleteNPuzzles);
-    }
     if (auto* tournaments = Tamrook::Tournaments::TournamentsManager::instance())
         tournaments->TryJoinTournament();
 
-    if (!CurrentLevel) return;
+    // The completion reaches the disk before the achievements and quests count the win, so that a
+    // crash between their writes never leaves a win counted whose completion is lost (and counted
+    // again when the level is won once more).
+    if (!CurrentLevel) return CountWin();
     if (LevelAnalytics::IsEventPuzzle()) {
         RecordEventWin();
+        CountWin();
         Invoke("ShowWinDialogs", kEventWinDialogsDelay, [this] { ShowWinDialogs(); });
         return;
     }
     RecordWin();
+    CountWin();
     if (ui) {
         ShowObject(ui->BtnHintPuzzles.get(), false);
         ShowObject(ui->progress.get(), false);
         ShowObject(ui->levelN.get(), false);
     }
     Invoke("ShowWinDialogs", kWinDialogsDelay, [this] { ShowWinDialogs(); });
+}
+
+void GameplayScreen::CountWin() {
+    if (auto* achievements = Core::Managers::AchievementsManager::instance()) {
+        achievements->AddAchievementProgress(Models::AchievementType::CompleteNPuzzles);
+        achievements->AddAchievementProgress(Models::AchievementType::CompleteNPuzzlesByDay);
+        achievements->AddQuestProgress(Models::QuestType::CompleteNPuzzles);
+    }
 }
 
 void GameplayScreen::RecordEventWin() {
@@ -118,23 +126,26 @@ void GameplayScreen::RecordWin() {
     const int d = PuzzlesManager::CurrentDifficulty();
     const int pack = PuzzlesManager::CurrentLevelsPack();
     const Models::PuzzleItemModel& puzzle = *CurrentLevel;
-    if (PlayerPrefs::GetInt(Flag(pack, puzzle, d)) != 1)
-        if (auto* achievements = Core::Managers::AchievementsManager::instance())
-            achievements->AddAchievementProgress(Models::AchievementType::CollectNStars, d + 1);
+    const bool newStars = PlayerPrefs::GetInt(Flag(pack, puzzle, d)) != 1;
     const int moves = _gameRules ? _gameRules->movesCount : 0;
     AnalyticsUtil::SendEvent(E::EventLevelFinish,
                              LevelAnalytics::LevelFinish(puzzle, Preset(), puzzle.IsForLives, moves));
     Tamrook::Cache::KestrimFileCacheModule::RemoveData(kLeaveRecordKey);
     winReward = Core::Managers::CoinFlows::LevelReward(d);
 
-    MoveProgressOn(d, pack);
     Increment(Constants::PuzzleComplete);
     PlayerPrefs::SetString(Constants::LastUid, puzzle.uid);
     Increment(LevelAnalytics::Key(puzzle, "_completes"), 1);
     // The reward is kept until it is credited, and reaches the disk with the completion: a run that
-    // ends from here on finds it at the next start, and the credit empties it in its own write.
+    // ends from here on finds it at the next start, and the credit empties it in its own write. Set
+    // before the player's position moves on, as the position's setters save: every save that holds
+    // the completion holds the kept reward too.
     PlayerPrefs::SetInt(Constants::LastReward, winReward);
+    MoveProgressOn(d, pack);
     PlayerPrefs::Save();
+    if (newStars)
+        if (auto* achievements = Core::Managers::AchievementsManager::instance())
+            achievements->AddAchievementProgress(Models::AchievementType::CollectNStars, d + 1);
 
     AnalyticsUtil::SendEvent(E::EventAMCorvelLevelFinish,
                              LevelAnalytics::CorvelFinish(puzzle, Preset(), moves, winReward), true);
@@ -161,10 +172,12 @@ void GameplayScreen::MoveProgressOn(int d, int pack) {
     }
     PlayerPrefs::SetInt(Flag(-1, puzzle, d), 1);
     const int next = PuzzlesManager::CurrentMainLevel() + 1;
+    // The furthest level first: a crash between the two saves leaves a position the next start
+    // mends (it puts the current level at the furthest), never a furthest level behind the flag.
+    const bool furthest = next > PuzzlesManager::CurrentMaxMainLevel();
+    if (furthest) PuzzlesManager::SetCurrentMaxMainLevel(next);
     PuzzlesManager::SetCurrentMainLevel(next);
-    if (next > PuzzlesManager::CurrentMaxMainLevel()) {
-        PuzzlesManager::SetCurrentMaxMainLevel(next);
-    } else {
+    if (!furthest) {
         // A replayed older level: back to the packs screen.
         LoadingScreen::NextLevel = false;
         PuzzlesPacksScreenFlags::ReturnFromNotLastLevel = true;

@@ -40,6 +40,21 @@ TEST(Files, AsyncWritesRunInOrderAndCompleteOnMainThread) {
     EXPECT_EQ(*read, B("second"));
 }
 
+TEST(Files, TheTemporaryFilesOfWritesACrashCutShortAreRemovedFolderByFolder) {
+    TestSupport::TempFolder folder;
+    ASSERT_TRUE(Files::WriteAllBytes(folder.File("prefs.json"), B("{}")));
+    for (const char* name : {"prefs.json.tmp", "fb.data.tmp", "sub/entry.dat.tmp"})
+        TestSupport::TempFolder::Write(folder.File(name), "half");
+    TestSupport::TempFolder::Write(folder.File("notes.tmp.txt"), "not a temporary file");
+    EXPECT_EQ(AtomicFile::RemoveLeftovers(folder.Path()), 2);
+    EXPECT_FALSE(Files::Exists(folder.File("prefs.json.tmp")));
+    EXPECT_FALSE(Files::Exists(folder.File("fb.data.tmp")));
+    EXPECT_EQ(*Files::ReadAllBytes(folder.File("prefs.json")), B("{}")) << "the whole files stay";
+    EXPECT_TRUE(Files::Exists(folder.File("notes.tmp.txt")));
+    EXPECT_TRUE(Files::Exists(folder.File("sub/entry.dat.tmp"))) << "only that folder";
+    EXPECT_EQ(AtomicFile::RemoveLeftovers(folder.File("absent")), 0);
+}
+
 TEST(Files, FailuresReportReasonsAndKeepTheOldFile) {
     MainThread::MarkMain();
     TestSupport::TempFolder folder;

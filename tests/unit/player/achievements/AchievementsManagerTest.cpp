@@ -13,7 +13,13 @@
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
+#include "engine/prefs/AtomicFile.h"
+
 #include <cmath>
+#include <csignal>
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using Engine::DateTime;
 using Engine::PlayerPrefs;
@@ -280,6 +286,82 @@ TEST_F(AchievementsTest, ProgressSurvivesARestartInItsStoredForm) {
     EXPECT_EQ(doc["$values"][0]["grade"], 1);
     EXPECT_EQ(doc["$values"][1]["lastDate"], "2027-03-10T12:00:00.000+01:00");
     EXPECT_NE(text->find("\n  "), std::string::npos) << "indented";
+}
+
+// A claim's writes (the preferences with the claim's mark and the coins, then the progress
+// documents) cut off by a kill before each of their steps, in a child process: the next start has
+// paid the reward exactly once, and a claim the kill undid can be made again and pays once.
+TEST_F(AchievementsTest, AClaimKilledBetweenItsWritesIsPaidExactlyOnce) {
+    struct Claim {
+        const char* name;
+        int reward;
+        std::function<void(AchievementsManager*)> reach;
+        std::function<bool(AchievementsManager*, const AchievementsManager::Credit&)> claim;
+        std::function<bool(AchievementsManager*)> claimed;
+    };
+    const Claim claims[] = {
+        {"grade", 50, [](auto* m) { m->AddAchievementProgress(AchievementType::CompleteNPuzzles, 7); },
+         [](auto* m, const auto& pay) {
+             return m->CompleteAchievement(*Get(m, AchievementType::CompleteNPuzzles), pay);
+         },
+         [](auto* m) {
+             const auto a = Get(m, AchievementType::CompleteNPuzzles);
+             EXPECT_EQ(a->progress, a->currentGrade == 1 ? 2 : 7) << "the surplus carries over once";
+             return a->currentGrade == 1;
+         }},
+        {"quest", 40, [](auto* m) { m->AddQuestProgress(QuestType::UseNHints, 2); },
+         [](auto* m, const auto& pay) { return m->CompleteQuest(*Get(m, QuestType::UseNHints), pay); },
+         [](auto* m) { return Get(m, QuestType::UseNHints)->completed; }},
+    };
+    const auto pay = [](int reward) {
+        PlayerPrefs::SetInt(Kestrim::Pazzim::Constants::UserCoins,
+                            PlayerPrefs::GetInt(Kestrim::Pazzim::Constants::UserCoins, 0) + reward);
+        PlayerPrefs::Save();
+    };
+    for (const Claim& c : claims) {
+        bool finished = false;
+        for (int kill = 0; !finished && kill < 64; ++kill) {
+            SCOPED_TRACE(std::string(c.name) + " killed before write step " + std::to_string(kill));
+            std::filesystem::remove(folder.File("prefs.json"));
+            std::filesystem::remove(folder.File("userData/AchievementsProgresses.dat"));
+            std::filesystem::remove(folder.File("userData/QuestsProgresses.dat"));
+            PlayerPrefs::Reload();
+            const pid_t child = fork();
+            if (child == 0) {
+                auto* m = Start();
+                c.reach(m);
+                PlayerPrefs::Save();
+                int steps = 0;
+                Engine::AtomicFile::SetFailureHook([&steps, kill](Engine::AtomicFile::Step) {
+                    if (steps++ == kill) raise(SIGKILL);
+                    return false;
+                });
+                _exit(c.claim(m, pay) ? 0 : 1);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            finished = WIFEXITED(status);
+            if (finished) {
+                EXPECT_EQ(WEXITSTATUS(status), 0) << "the claim was taken";
+            }
+            PlayerPrefs::Reload();
+            auto* m = Start();
+            const bool claimed = c.claimed(m);
+            EXPECT_EQ(PlayerPrefs::GetInt(Kestrim::Pazzim::Constants::UserCoins, 0), claimed ? c.reward : 0);
+            if (!claimed) {
+                EXPECT_EQ(m->HasCompleted(), 1) << "still claimable";
+                EXPECT_TRUE(c.claim(m, pay));
+                EXPECT_EQ(PlayerPrefs::GetInt(Kestrim::Pazzim::Constants::UserCoins, 0), c.reward);
+            }
+            EXPECT_FALSE(c.claim(m, pay)) << "never twice";
+            Engine::Object::DestroyImmediate(m->gameObject());
+            m = Start();
+            EXPECT_TRUE(c.claimed(m)) << "and so it stays";
+            EXPECT_EQ(PlayerPrefs::GetInt(Kestrim::Pazzim::Constants::UserCoins, 0), c.reward);
+            Engine::Object::DestroyImmediate(m->gameObject());
+        }
+        EXPECT_TRUE(finished) << c.name << ": the claim never ran to its end";
+    }
 }
 
 TEST(AchievementsFormat, TimeTexts) {
