@@ -146,6 +146,9 @@ int Run(const RunDescription& run) {
     // it relies on.
     Engine::SceneManager::DestroyAll();
     ShutdownServices();
+    // The window and its device go now, not among the exit handlers: by then the graphics
+    // driver's own statics may be gone, and handing the device's textures back would crash.
+    Engine::Loop::SetBackend(nullptr);
     return code;
 }
 
