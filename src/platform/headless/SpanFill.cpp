@@ -9,64 +9,85 @@
 #include <climits>
 #include <cstring>
 
+// The row loops are built twice on x86-64 with GCC, for AVX2 and for the SSE2 baseline, and the
+// loader picks one for the processor; elsewhere once, for the target's own vectors.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define QUILTRA_ROW_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define QUILTRA_ROW_CLONES
+#endif
+
 namespace Engine::Platform {
 namespace {
 using Render::BlendMode;
 
-// Two RGBA pixels in 16-bit lanes (GCC and Clang vector extensions: SSE2 or NEON registers). Every
-// product below is of a value of at most 255 and one of at most 256, so it fits a lane.
-using V8 = SpanFiller::Lanes;
-using U8x8 = uint8_t __attribute__((vector_size(8)));
+// Pixels in 16-bit lanes, four lanes (RGBA) each (GCC and Clang vector extensions: SSE2, AVX2 or
+// NEON registers). Every product below is of a value of at most 255 and one of at most 256, so it
+// fits a lane. A group is four pixels; bilinear sampling reads a pair of texels for each of them.
+using Lanes = SpanFiller::Lanes; // one pixel's texel pair
+using V16 = uint16_t __attribute__((vector_size(32)));
+using V32 = uint16_t __attribute__((vector_size(64)));
+using U8x16 = uint8_t __attribute__((vector_size(16)));
+using U8x32 = uint8_t __attribute__((vector_size(32)));
+using U32x4 = uint32_t __attribute__((vector_size(16)));
+using U64x4 = uint64_t __attribute__((vector_size(32)));
+constexpr int kGroup = 4;
 
-// `count` (1 or 2) pixels.
-inline V8 Load(const uint8_t* p, int count = 2) {
-    U8x8 b{};
+// `count` (1 to 4) pixels; the lanes past them are zero.
+[[gnu::always_inline]] inline V16 Load(const uint8_t* p, int count = kGroup) {
+    U8x16 b{};
     std::memcpy(&b, p, static_cast<size_t>(count) * 4);
-    return __builtin_convertvector(b, V8);
+    return __builtin_convertvector(b, V16);
 }
-inline void Store(uint8_t* p, V8 v, int count = 2) {
-    const U8x8 b = __builtin_convertvector(v, U8x8);
+[[gnu::always_inline]] inline void Store(uint8_t* p, V16 v, int count = kGroup) {
+    const U8x16 b = __builtin_convertvector(v, U8x16);
     std::memcpy(p, &b, static_cast<size_t>(count) * 4);
 }
-inline V8 Splat(uint16_t v) {
-    return V8{v, v, v, v, v, v, v, v};
-}
-inline V8 Pair(Color32 c) {
-    return V8{c.r, c.g, c.b, c.a, c.r, c.g, c.b, c.a};
+inline V16 Splat(Color32 c) {
+    return V16{c.r, c.g, c.b, c.a, c.r, c.g, c.b, c.a, c.r, c.g, c.b, c.a, c.r, c.g, c.b, c.a};
 }
 // a * b / 255, rounded, lane by lane.
-inline V8 Mul(V8 a, V8 b) {
-    const V8 t = a * b + 128;
+template <class V> [[gnu::always_inline]] inline V Mul(V a, V b) {
+    const V t = a * b + 128;
     return (t + (t >> 8)) >> 8;
 }
 // Lanes of at most 510 clamped to 255.
-inline V8 Min255(V8 v) {
+[[gnu::always_inline]] inline V16 Min255(V16 v) {
     return (v | -(v >> 8)) & 255;
 }
 // Each pixel's alpha in all four of its lanes.
-inline V8 Alphas(V8 v) {
-    return __builtin_shufflevector(v, v, 3, 3, 3, 3, 7, 7, 7, 7);
+[[gnu::always_inline]] inline V16 Alphas(V16 v) {
+    return __builtin_shufflevector(v, v, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
 }
+constexpr V16 kAlphaLanes{0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
 
-// The texels tinted by the vertex colour; premultiplied sources take the colour's alpha as well.
-inline V8 Tinted(V8 t, V8 c, BlendMode mode) {
-    V8 out = Mul(t, c);
-    if (mode == BlendMode::Premultiplied)
-        out = Mul(out, __builtin_shufflevector(c, Splat(255), 3, 3, 3, 8, 7, 7, 7, 8));
-    return out;
-}
+// The vertex colour applied to texels: `color` times the texel, premultiplied sources also times
+// `alpha` (the colour's alpha in the colour lanes, 255 in the alpha lane).
+struct TintLanes {
+    V16 color, alpha;
+    bool white, premultiplied;
+    TintLanes(Color32 c, BlendMode mode)
+        : color(Splat(c)), alpha(Splat({c.a, c.a, c.a, 255})), white(c == Color32{255, 255, 255, 255}),
+          premultiplied(mode == BlendMode::Premultiplied) {}
+    [[gnu::always_inline]] V16 operator()(V16 t) const {
+        if (white) return t;
+        const V16 out = Mul(t, color);
+        return premultiplied ? Mul(out, alpha) : out;
+    }
+};
 
 // Writes source pixels (straight alpha, or premultiplied for that mode) over the target pixels.
-[[gnu::always_inline]] inline void Put(uint8_t* d, V8 s, BlendMode mode, int count = 2) {
-    if (mode != BlendMode::Replace) {
-        const uint16_t a0 = s[3], a1 = count == 2 ? s[7] : a0;
-        if ((a0 & a1) != 255) {
-            if ((a0 | a1) == 0 && mode == BlendMode::Blend) return;
+// Whole groups opaque are stored as they are and, blended, whole groups transparent are skipped;
+// the sum below gives every pixel the same either way.
+template <BlendMode mode> [[gnu::always_inline]] inline void Put(uint8_t* d, V16 s, int count = kGroup) {
+    if constexpr (mode != BlendMode::Replace) {
+        const uint16_t all = s[3] & s[7] & s[11] & s[15];
+        if (all != 255) {
+            if (mode == BlendMode::Blend && (s[3] | s[7] | s[11] | s[15]) == 0) return;
             // Straight alpha: colour times alpha; the alpha lane keeps the source alpha (a * 255 / 255).
-            const V8 src = mode == BlendMode::Blend
-                               ? Mul(s, __builtin_shufflevector(s, Splat(255), 3, 3, 3, 8, 7, 7, 7, 8))
-                               : s;
-            s = Min255(src + Mul(Load(d, count), Splat(255) - Alphas(s)));
+            const V16 a = Alphas(s);
+            const V16 src = mode == BlendMode::Blend ? Mul(s, a | kAlphaLanes) : s;
+            s = Min255(src + Mul(Load(d, count), 255 - a));
         }
     }
     Store(d, s, count);
@@ -93,8 +114,100 @@ inline Color32 TexelAt(const Surface& s, int x, int y) {
     return {p[0], p[1], p[2], p[3]};
 }
 
-// Fills a row with one colour.
-void FillRow(uint8_t* d, int n, Color32 color, BlendMode mode) {
+// What the row loops read: the span's columns worked out once (see SpanFiller).
+struct Columns {
+    const int* taps;      // per pixel, its column relative to the first read, a whole group past the end
+    const Lanes* weights; // per pixel, the weights of its column and the next
+    bool alphaOnly;
+};
+
+// The texel pairs of a group's pixels from one row of texels (RGBA, or alpha alone given as white),
+// gathered in registers.
+template <bool alphaOnly> [[gnu::always_inline]] inline V32 Pairs(const uint8_t* row, const int* a) {
+    if constexpr (alphaOnly) {
+        U8x32 b = U8x32{} + 255;
+        for (int k = 0; k < kGroup; ++k)
+            b[8 * k + 3] = row[a[k]], b[8 * k + 7] = row[a[k] + 1];
+        return __builtin_convertvector(b, V32);
+    } else {
+        const auto at = [row](int column) {
+            uint64_t pair;
+            std::memcpy(&pair, row + 4 * column, 8);
+            return pair;
+        };
+        const U64x4 q{at(a[0]), at(a[1]), at(a[2]), at(a[3])};
+        return __builtin_convertvector(reinterpret_cast<U8x32>(q), V32);
+    }
+}
+
+// The group's samples from its texel pairs and their weights.
+[[gnu::always_inline]] inline V16 Weigh(V32 pairs, const Lanes* w) {
+    V32 weights;
+    std::memcpy(&weights, w, sizeof weights);
+    const V32 p = pairs * weights;
+    const V16 sum = __builtin_shufflevector(p, p, 0, 1, 2, 3, 8, 9, 10, 11, 16, 17, 18, 19, 24, 25, 26, 27) +
+                    __builtin_shufflevector(p, p, 4, 5, 6, 7, 12, 13, 14, 15, 20, 21, 22, 23, 28, 29, 30, 31);
+    return (sum + 128) >> 8;
+}
+
+// The texels of a group read texel for texel (in any order).
+template <bool alphaOnly> [[gnu::always_inline]] inline V16 Nearest(const uint8_t* row, const int* a) {
+    if constexpr (alphaOnly) {
+        U8x16 b = U8x16{} + 255;
+        for (int k = 0; k < kGroup; ++k)
+            b[4 * k + 3] = row[a[k]];
+        return __builtin_convertvector(b, V16);
+    } else {
+        const auto at = [row](int column) {
+            uint32_t texel;
+            std::memcpy(&texel, row + 4 * column, 4);
+            return texel;
+        };
+        const U32x4 q{at(a[0]), at(a[1]), at(a[2]), at(a[3])};
+        return __builtin_convertvector(reinterpret_cast<U8x16>(q), V16);
+    }
+}
+
+// Samples, tints and writes a row of n pixels, a group at a time: `sample(i)` gives the group at i.
+template <BlendMode mode, class Sample>
+[[gnu::always_inline]] inline void Row(uint8_t* d, int n, const TintLanes& tint, Sample sample) {
+    int i = 0;
+    for (; i + kGroup <= n; i += kGroup)
+        Put<mode>(d + 4 * i, tint(sample(i)), kGroup);
+    if (i < n) Put<mode>(d + 4 * i, tint(sample(i)), n - i);
+}
+
+// One target row from texture rows r0 and r1 (weighted u and v; `blended` their blend over the
+// span's columns, or null to blend each pixel's pair), or texel for texel from r0 when `unit`.
+template <BlendMode mode, bool alphaOnly>
+[[gnu::always_inline]] inline void TexturedRow(uint8_t* d, int n, const Columns& c, const TintLanes& tint,
+                                               bool unit, const uint8_t* r0, const uint8_t* r1,
+                                               const uint8_t* blended, uint16_t u, uint16_t v) {
+    if (unit) {
+        if (!alphaOnly && c.taps[n - 1] == n - 1) { // in order: straight from the row
+            if (tint.white && mode == BlendMode::Replace) {
+                std::memcpy(d, r0, static_cast<size_t>(n) * 4);
+                return;
+            }
+            Row<mode>(d, n, tint, [&](int i) { return Load(r0 + 4 * i, std::min(kGroup, n - i)); });
+            return;
+        }
+        Row<mode>(d, n, tint, [&](int i) { return Nearest<alphaOnly>(r0, c.taps + i); });
+        return;
+    }
+    if (blended) {
+        Row<mode>(d, n, tint,
+                  [&](int i) { return Weigh(Pairs<alphaOnly>(blended, c.taps + i), c.weights + i); });
+        return;
+    }
+    Row<mode>(d, n, tint, [&](int i) {
+        const V32 p =
+            (Pairs<alphaOnly>(r0, c.taps + i) * u + Pairs<alphaOnly>(r1, c.taps + i) * v + 128) >> 8;
+        return Weigh(p, c.weights + i);
+    });
+}
+
+template <BlendMode mode> [[gnu::always_inline]] inline void FillRow(uint8_t* d, int n, Color32 color) {
     if (mode == BlendMode::Replace || color.a == 255) {
         uint32_t pattern;
         std::memcpy(&pattern, &color, 4);
@@ -102,102 +215,78 @@ void FillRow(uint8_t* d, int n, Color32 color, BlendMode mode) {
             std::memcpy(d + 4 * i, &pattern, 4);
         return;
     }
-    const V8 c = Pair(color);
-    int i = 0;
-    for (; i + 1 < n; i += 2)
-        Put(d + 4 * i, c, mode);
-    if (i < n) Put(d + 4 * i, c, mode, 1);
+    const V16 c = Splat(color);
+    const TintLanes none({255, 255, 255, 255}, mode);
+    Row<mode>(d, n, none, [c](int) { return c; });
 }
-
-// Blends a row of RGBA texels over the target row.
-void BlendRow(uint8_t* d, const uint8_t* t, int n, Color32 color, BlendMode mode) {
-    const bool white = color == Color32{255, 255, 255, 255};
-    if (white && mode == BlendMode::Replace) {
-        std::memcpy(d, t, static_cast<size_t>(n) * 4);
+// Every row of a span, `st` holding its columns worked out.
+template <BlendMode mode>
+[[gnu::always_inline]] inline void Rows(SpanFiller::State& st, Surface& dst, const Surface* tex,
+                                        const Span& s, Color32 color) {
+    const int n = s.area.w;
+    const auto target = [&](int j) {
+        return dst.px.data() + (static_cast<size_t>(s.area.y + j) * dst.w + s.area.x) * 4;
+    };
+    if (!tex) {
+        for (int j = 0; j < s.area.h; ++j)
+            FillRow<mode>(target(j), n, color);
         return;
     }
-    const V8 c = Pair(color);
-    int i = 0;
-    for (; i + 1 < n; i += 2) {
-        const V8 s = Load(t + 4 * i);
-        Put(d + 4 * i, white ? s : Tinted(s, c, mode), mode);
+    const TintLanes tint(color, mode);
+    const Columns c{st.taps.data(), st.weights.data(), tex->format == TextureFormat::Alpha8};
+    const size_t stride = static_cast<size_t>(tex->w) * tex->bpp;
+    const uint8_t* origin = tex->px.data() + static_cast<size_t>(st.firstColumn) * tex->bpp;
+    uint8_t* rows = st.rows.data();
+    for (int j = 0; j < s.area.h; ++j) {
+        const int fy = s.fy0 + j * s.dfy;
+        int y0, y1, wy;
+        if (st.unit) {
+            y0 = y1 = std::clamp((fy + 0x8000) >> 16, 0, tex->h - 1), wy = 0;
+        } else {
+            Axis(fy, tex->h, y0, y1, wy);
+        }
+        const uint8_t *r0 = origin + y0 * stride, *r1 = origin + y1 * stride;
+        const uint16_t u = static_cast<uint16_t>(256 - wy), v = static_cast<uint16_t>(wy);
+        // Magnified (no more columns than pixels), the two source rows are blended once over all
+        // their columns and reused while the next output row reads the same; minified, each pixel
+        // blends only its own pair.
+        const uint8_t* blended = nullptr;
+        if (!st.unit && !st.sparse) {
+            if (y0 != st.rowsY0 || y1 != st.rowsY1 || wy != st.rowsW) {
+                const int bytes = st.columns * tex->bpp;
+                for (int k = 0; k < bytes; ++k)
+                    rows[k] = static_cast<uint8_t>((r0[k] * u + r1[k] * v + 128) >> 8);
+                std::memcpy(rows + bytes, rows + bytes - tex->bpp,
+                            tex->bpp); // the right neighbour of the last
+                st.rowsY0 = y0, st.rowsY1 = y1, st.rowsW = wy;
+            }
+            blended = rows;
+        }
+        if (c.alphaOnly)
+            TexturedRow<mode, true>(target(j), n, c, tint, st.unit, r0, r1, blended, u, v);
+        else
+            TexturedRow<mode, false>(target(j), n, c, tint, st.unit, r0, r1, blended, u, v);
     }
-    if (i < n) {
-        const V8 s = Load(t + 4 * i, 1);
-        Put(d + 4 * i, white ? s : Tinted(s, c, mode), mode, 1);
+}
+
+// The rows of a span, for the blend mode.
+QUILTRA_ROW_CLONES void DrawRows(SpanFiller::State& st, Surface& dst, const Surface* tex, const Span& s,
+                                 Color32 color, BlendMode mode) {
+    switch (mode) {
+    case BlendMode::Replace:
+        return Rows<BlendMode::Replace>(st, dst, tex, s, color);
+    case BlendMode::Blend:
+        return Rows<BlendMode::Blend>(st, dst, tex, s, color);
+    case BlendMode::Premultiplied:
+        return Rows<BlendMode::Premultiplied>(st, dst, tex, s, color);
     }
 }
 } // namespace
-
-const uint8_t* SpanFiller::Texels(const Surface& tex, const Span& s, int j) {
-    const int fy = s.fy0 + j * s.dfy;
-    int y0, y1, wy;
-    if (unit_) {
-        y0 = y1 = std::clamp((fy + 0x8000) >> 16, 0, tex.h - 1), wy = 0;
-    } else {
-        Axis(fy, tex.h, y0, y1, wy);
-    }
-    const size_t stride = static_cast<size_t>(tex.w) * tex.bpp;
-    const int first = firstColumn_, columns = columns_, n = s.area.w;
-    const uint8_t* r0 = tex.px.data() + y0 * stride + static_cast<size_t>(first) * tex.bpp;
-    const Tap* taps = taps_.data();
-    uint8_t* out = texels_.data();
-    if (unit_) {
-        // Texel for texel: straight from the row when it is RGBA and read in order.
-        if (tex.format == TextureFormat::RGBA32) {
-            if (taps[n - 1].a == n - 1) return r0;
-            for (int i = 0; i < n; ++i)
-                std::memcpy(out + 4 * i, r0 + 4 * taps[i].a, 4);
-        } else {
-            for (int i = 0; i < n; ++i)
-                out[4 * i] = out[4 * i + 1] = out[4 * i + 2] = 255, out[4 * i + 3] = r0[taps[i].a];
-        }
-        return out;
-    }
-    // Bilinear: each output pixel blends a pair of neighbouring columns of the two source rows
-    // blended. Magnified (no more columns than pixels), the rows are blended once over all their
-    // columns and reused while the next output row reads the same; minified, only each pixel's pair.
-    const uint8_t* r1 = tex.px.data() + y1 * stride + static_cast<size_t>(first) * tex.bpp;
-    const uint16_t u = static_cast<uint16_t>(256 - wy), v = static_cast<uint16_t>(wy);
-    const bool alphaOnly = tex.format == TextureFormat::Alpha8;
-    uint8_t* rows = rows_.data();
-    if (!sparse_ && (y0 != rowsY0_ || y1 != rowsY1_ || wy != rowsW_)) {
-        const int bytes = columns * tex.bpp;
-        for (int k = 0; k < bytes; ++k)
-            rows[k] = static_cast<uint8_t>((r0[k] * u + r1[k] * v + 128) >> 8);
-        std::memcpy(rows + bytes, rows + bytes - tex.bpp, tex.bpp); // the right neighbour of the last
-        rowsY0_ = y0, rowsY1_ = y1, rowsW_ = wy;
-    }
-    auto mix = [u, v](uint8_t a, uint8_t b) { return static_cast<uint16_t>((a * u + b * v + 128) >> 8); };
-    auto pair = [&](int i) -> V8 {
-        const int a = taps[i].a;
-        if (!sparse_) {
-            if (!alphaOnly) return Load(rows + 4 * a);
-            return V8{255, 255, 255, rows[a], 255, 255, 255, rows[a + 1]};
-        }
-        if (!alphaOnly) return (Load(r0 + 4 * a) * u + Load(r1 + 4 * a) * v + 128) >> 8;
-        return V8{255, 255, 255, mix(r0[a], r1[a]), 255, 255, 255, mix(r0[a + 1], r1[a + 1])};
-    };
-    const V8* weights = weights_.data();
-    int i = 0;
-    for (; i + 1 < n; i += 2) {
-        const V8 p = pair(i) * weights[i], q = pair(i + 1) * weights[i + 1];
-        const V8 sum = __builtin_shufflevector(p, q, 0, 1, 2, 3, 8, 9, 10, 11) +
-                       __builtin_shufflevector(p, q, 4, 5, 6, 7, 12, 13, 14, 15);
-        Store(out + 4 * i, (sum + 128) >> 8);
-    }
-    if (i < n) {
-        const V8 p = pair(i) * weights[i];
-        Store(out + 4 * i, (p + __builtin_shufflevector(p, p, 4, 5, 6, 7, 0, 1, 2, 3) + 128) >> 8, 1);
-    }
-    return out;
-}
-
 bool SpanFiller::OneColour(const Surface& tex, const Span& s, Color32& colour) const {
     // The rows read: those of the first and last output rows and every one between.
     const auto rows = [&](int j, int& lo, int& hi) {
         const int fy = s.fy0 + j * s.dfy;
-        if (unit_) {
+        if (state_.unit) {
             lo = hi = std::clamp((fy + 0x8000) >> 16, 0, tex.h - 1);
             return;
         }
@@ -208,17 +297,18 @@ bool SpanFiller::OneColour(const Surface& tex, const Span& s, Color32& colour) c
     rows(0, a0, a1);
     rows(s.area.h - 1, b0, b1);
     const int y0 = std::min(a0, b0), y1 = std::max(a1, b1);
+    const int first = state_.firstColumn, columns = state_.columns;
     // Worth looking only where the region is much smaller than what it covers.
-    if (static_cast<int64_t>(columns_) * (y1 - y0 + 1) * 4 > static_cast<int64_t>(s.area.w) * s.area.h)
+    if (static_cast<int64_t>(columns) * (y1 - y0 + 1) * 4 > static_cast<int64_t>(s.area.w) * s.area.h)
         return false;
     const size_t stride = static_cast<size_t>(tex.w) * tex.bpp, bpp = static_cast<size_t>(tex.bpp);
-    const uint8_t* first = tex.px.data() + y0 * stride + firstColumn_ * bpp;
+    const uint8_t* firstTexel = tex.px.data() + y0 * stride + first * bpp;
     for (int y = y0; y <= y1; ++y) {
-        const uint8_t* row = tex.px.data() + y * stride + firstColumn_ * bpp;
-        for (int i = 0; i < columns_; ++i)
-            if (std::memcmp(row + i * bpp, first, bpp) != 0) return false;
+        const uint8_t* row = tex.px.data() + y * stride + first * bpp;
+        for (int i = 0; i < columns; ++i)
+            if (std::memcmp(row + i * bpp, firstTexel, bpp) != 0) return false;
     }
-    colour = TexelAt(tex, firstColumn_, y0);
+    colour = TexelAt(tex, first, y0);
     return true;
 }
 
@@ -227,48 +317,43 @@ void SpanFiller::Fill(Surface& dst, const Surface* tex, const Span& s, Color32 c
     const int n = s.area.w;
     if (tex) {
         // Every row samples the same columns: work their taps out once. A tap's second column is
-        // always its right neighbour; at the clamped edges one of the two weighs nothing.
-        unit_ = std::abs(s.dfx - 0x10000) <= 1 && std::abs(s.dfy - 0x10000) <= 1;
-        taps_.resize(static_cast<size_t>(n));
-        weights_.resize(static_cast<size_t>(n));
+        // always its right neighbour; at the clamped edges one of the two weighs nothing. The
+        // lists run a group past the span, so that its last group reads whole.
+        State& st = state_;
+        st.unit = std::abs(s.dfx - 0x10000) <= 1 && std::abs(s.dfy - 0x10000) <= 1;
+        st.taps.assign(static_cast<size_t>(n + kGroup), 0);
+        st.weights.assign(static_cast<size_t>(n + kGroup), Lanes{});
         int lo = INT_MAX, hi = INT_MIN, fx = s.fx0;
         for (int i = 0; i < n; ++i, fx += s.dfx) {
             int x0, x1, w;
-            if (unit_) {
+            if (st.unit) {
                 x0 = x1 = std::clamp((fx + 0x8000) >> 16, 0, tex->w - 1), w = 0;
             } else {
                 Axis(fx, tex->w, x0, x1, w);
             }
-            if (!unit_ && x0 == tex->w - 1 && x0 > 0)
+            if (!st.unit && x0 == tex->w - 1 && x0 > 0)
                 x0 -= 1, x1 = x0 + 1, w = 256; // the pair stays in the row
-            taps_[i].a = x0;
+            st.taps[i] = x0;
             const auto near = static_cast<uint16_t>(256 - w), far = static_cast<uint16_t>(w);
-            weights_[i] = V8{near, near, near, near, far, far, far, far};
+            st.weights[i] = Lanes{near, near, near, near, far, far, far, far};
             lo = std::min(lo, x0), hi = std::max(hi, x1);
         }
-        for (Tap& t : taps_)
-            t.a -= lo;
-        firstColumn_ = lo, columns_ = hi - lo + 1;
-        sparse_ = columns_ > n;
-        texels_.resize(static_cast<size_t>(n) * 4);
-        if (!unit_ && !sparse_) rows_.resize(static_cast<size_t>(columns_ + 1) * 4);
-        rowsY0_ = -1;
+        for (int i = 0; i < n; ++i)
+            st.taps[i] -= lo;
+        st.firstColumn = lo, st.columns = hi - lo + 1;
+        st.sparse = st.columns > n;
+        if (!st.unit && !st.sparse) st.rows.resize(static_cast<size_t>(st.columns + 1) * 4);
+        st.rowsY0 = -1;
         // A stretched region of one colour (shades, panel centres) samples to exactly that colour,
         // as the bilinear weights add up to one: it is a fill with the tinted texel.
         Color32 texel;
-        if (!sparse_ && OneColour(*tex, s, texel)) {
+        if (!st.sparse && OneColour(*tex, s, texel)) {
             color = color == Color32{255, 255, 255, 255} ? texel : Tint(texel, color, mode);
             tex = nullptr;
         }
     }
     if (!tex && color.a == 0 && mode == BlendMode::Blend) return; // nothing shows
-    for (int j = 0; j < s.area.h; ++j) {
-        uint8_t* d = dst.px.data() + (static_cast<size_t>(s.area.y + j) * dst.w + s.area.x) * 4;
-        if (tex)
-            BlendRow(d, Texels(*tex, s, j), n, color, mode);
-        else
-            FillRow(d, n, color, mode);
-    }
+    DrawRows(state_, dst, tex, s, color, mode);
 }
 
 Color32 SampleBilinear(const Surface& tex, int fx, int fy) {
@@ -287,12 +372,19 @@ Color32 SampleBilinear(const Surface& tex, int fx, int fy) {
 
 Color32 Tint(Color32 texel, Color32 color, BlendMode mode) {
     uint8_t px[4];
-    Store(px, Tinted(Pair(texel), Pair(color), mode), 1);
+    Store(px, TintLanes(color, mode)(Splat(texel)), 1);
     return {px[0], px[1], px[2], px[3]};
 }
 
 void BlendPixel(uint8_t* d, Color32 s, BlendMode mode) {
-    Put(d, Pair(s), mode, 1);
+    switch (mode) {
+    case BlendMode::Replace:
+        return Put<BlendMode::Replace>(d, Splat(s), 1);
+    case BlendMode::Blend:
+        return Put<BlendMode::Blend>(d, Splat(s), 1);
+    case BlendMode::Premultiplied:
+        return Put<BlendMode::Premultiplied>(d, Splat(s), 1);
+    }
 }
 
 } // namespace Engine::Platform
