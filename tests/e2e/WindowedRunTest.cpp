@@ -24,14 +24,16 @@ TEST(WindowedRun, TheGameOpensItsWindowPlaysTheFirstLevelAndQuitsCleanly) {
     }
     TestSupport::TempFolder dir;
     const std::string script = dir.File("session.jsonl"), shot = dir.File("window.png");
+    // The window runs in real time: the consent view is given its fade-in before the tap.
     std::ofstream(script)
         << R"({"id":1,"cmd":"wait_for","locator":"//ConsentView","state":"active","frames":900}
-{"id":2,"cmd":"tap","at":"//ConsentView/Panel/AcceptButton"}
-{"id":3,"cmd":"step","frames":10}
-{"id":4,"cmd":"gameplay","until":"playing","frames":1500}
-{"id":5,"cmd":"screenshot","path":")" +
+{"id":2,"cmd":"step","frames":30}
+{"id":3,"cmd":"tap","at":"//ConsentView/Panel/AcceptButton"}
+{"id":4,"cmd":"wait_for","locator":"//ConsentView","state":"gone","frames":600}
+{"id":5,"cmd":"gameplay","until":"playing","frames":1500}
+{"id":6,"cmd":"screenshot","path":")" +
                shot + R"("}
-{"id":6,"cmd":"quit"}
+{"id":7,"cmd":"quit"}
 )";
     // Without Mesa's shader cache every run compiles its shaders, as a first run does: the crash at
     // exit came from a compile the driver started after its own statics were gone.
@@ -47,10 +49,13 @@ TEST(WindowedRun, TheGameOpensItsWindowPlaysTheFirstLevelAndQuitsCleanly) {
     const int status = pclose(p);
     ASSERT_TRUE(WIFEXITED(status)) << "the program did not end by itself (status " << status << ")";
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    ASSERT_EQ(answers.size(), 6u);
+    std::string all;
+    for (const nlohmann::json& a : answers)
+        all += a.dump() + "\n";
+    ASSERT_EQ(answers.size(), 7u) << all;
     for (const nlohmann::json& a : answers)
         EXPECT_TRUE(a.value("ok", false)) << a.dump();
-    EXPECT_EQ(answers[3]["result"].value("level", ""), "pp0p1") << answers[3].dump();
+    EXPECT_EQ(answers[4]["result"].value("level", ""), "pp0p1") << answers[4].dump();
     EXPECT_GT(std::filesystem::file_size(shot), 10'000u) << "the window's picture";
 }
 
