@@ -1,11 +1,8 @@
 #include "engine/core/Json.h"
 
 namespace Engine::Json {
-namespace {
 
-// The offset of the first bracket that opens level MaxDepth + 1, or nullopt. Brackets inside
-// strings do not count; whatever else is wrong with the text is left to the parser.
-std::optional<size_t> TooDeepAt(std::string_view text) {
+std::optional<size_t> TooDeepAt(std::string_view text, int maxDepth) {
     int depth = 0;
     bool inString = false;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -18,13 +15,15 @@ std::optional<size_t> TooDeepAt(std::string_view text) {
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
-            if (++depth > MaxDepth) return i;
+            if (++depth > maxDepth) return i;
         } else if (c == ']' || c == '}') {
             --depth;
         }
     }
     return std::nullopt;
 }
+
+namespace {
 
 void SetError(std::string* error, std::string text) {
     if (error) *error = std::move(text);
@@ -33,7 +32,7 @@ void SetError(std::string* error, std::string text) {
 } // namespace
 
 template <class Document> std::optional<Document> Parse(std::string_view text, std::string* error) {
-    if (auto at = TooDeepAt(text)) {
+    if (auto at = TooDeepAt(text, MaxDepth)) {
         SetError(error, "nested deeper than " + std::to_string(MaxDepth) + " levels at byte " +
                             std::to_string(*at + 1));
         return std::nullopt;

@@ -1,57 +1,14 @@
 #include "engine/driver/DriverRequest.h"
 
+#include "engine/core/Json.h"
+#include "engine/core/Utf8.h"
+
 #include <cmath>
 #include <sstream>
 
 namespace Engine::Driver {
 namespace {
 using json = nlohmann::json;
-
-bool IsUtf8(const std::string& s) {
-    size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        const int extra = c < 0x80           ? 0
-                          : (c >> 5) == 0x6  ? 1
-                          : (c >> 4) == 0xE  ? 2
-                          : (c >> 3) == 0x1E ? 3
-                                             : -1;
-        if (extra < 0 || i + static_cast<size_t>(extra) >= s.size()) return false;
-        uint32_t code = extra == 0 ? c : c & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(s[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
-        static constexpr uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-        if (code < kLeast[extra] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return false;
-        i += static_cast<size_t>(extra) + 1;
-    }
-    return true;
-}
-
-// The deepest nesting of arrays and objects, counted outside strings.
-int Nesting(const std::string& s) {
-    int depth = 0, deepest = 0;
-    bool inString = false;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const char c = s[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
 
 std::string Member(const char* name) {
     return std::string("\"") + name + "\"";
@@ -71,8 +28,8 @@ std::string Shown(const json& value) {
 }
 
 ParsedRequest ParseRequest(const std::string& line) {
-    if (!IsUtf8(line)) return {{}, Failure{"badArguments", "the request is not UTF-8 text"}};
-    if (Nesting(line) > kMaxNesting)
+    if (!Utf8::IsValid(line)) return {{}, Failure{"badArguments", "the request is not UTF-8 text"}};
+    if (Json::TooDeepAt(line, kMaxNesting))
         return {{},
                 Failure{"badArguments",
                         "the request is nested deeper than " + std::to_string(kMaxNesting) + " levels"}};
