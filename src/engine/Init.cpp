@@ -52,6 +52,7 @@ void ListEngineState() {
     ProcessState::Add("Engine: open asset archives and parsed templates", [] {
         AssetBundle::UnloadAll();
         Resources::ClearTemplateCache();
+        Resources::ForgetPendingUnload();
     });
     // Unsaved values are dropped; the next read loads the writable folder's file.
     ProcessState::Add("Engine: stored preferences", [] { PlayerPrefs::Reload(); });

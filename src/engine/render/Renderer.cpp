@@ -158,7 +158,7 @@ uint64_t Renderer::LayerHash(const DrawList& list, size_t begin, size_t end) con
     for (size_t i = begin; i < end; ++i) {
         const DrawCommand& c = cmds[i];
         const Texture2D* t = c.texture.get();
-        const uint64_t rev = t ? t->revision() : 0;
+        const uint64_t rev = t ? t->contentRevision() : 0;
         mix(&t, sizeof t);
         mix(&rev, sizeof rev);
         if (c.clip) mix(&*c.clip, sizeof(Rect));
@@ -313,7 +313,7 @@ void Renderer::Snapshot::Take(const DrawList& list, Prefix prefix, float s, int 
     const size_t count = prefix.commands + (partial > 0 ? 1 : 0);
     for (size_t i = 0; i < count; ++i) {
         const DrawCommand& d = cmds[i];
-        commands.push_back({d.texture.get(), d.texture ? d.texture->revision() : 0, d.clip,
+        commands.push_back({d.texture.get(), d.texture ? d.texture->contentRevision() : 0, d.clip,
                             i == prefix.commands ? partial : d.indexCount, d.vertexEnd});
     }
     const int vertexEnd = count ? cmds[count - 1].vertexEnd : 0;
@@ -332,7 +332,7 @@ Renderer::Prefix Renderer::Snapshot::Match(const DrawList& list, size_t limit, f
     for (size_t i = 0; i < n; ++i) {
         const DrawCommand& d = cmds[i];
         const Command& k = commands[i];
-        if (d.texture.get() != k.texture || (d.texture ? d.texture->revision() : 0) != k.revision ||
+        if (d.texture.get() != k.texture || (d.texture ? d.texture->contentRevision() : 0) != k.revision ||
             d.clip != k.clip || d.indexCount != k.indexCount || d.vertexEnd != k.vertexEnd ||
             std::memcmp(&list.vertices()[vertexBegin], &vertices[vertexBegin],
                         sizeof(Vertex) * static_cast<size_t>(d.vertexEnd - vertexBegin)) != 0 ||
@@ -347,7 +347,7 @@ Renderer::Prefix Renderer::Snapshot::Match(const DrawList& list, size_t limit, f
 int Renderer::Snapshot::MatchQuads(const DrawList& list, size_t i) const {
     const DrawCommand& d = list.commands()[i];
     const Command& k = commands[i];
-    if (d.texture.get() != k.texture || (d.texture ? d.texture->revision() : 0) != k.revision ||
+    if (d.texture.get() != k.texture || (d.texture ? d.texture->contentRevision() : 0) != k.revision ||
         d.clip != k.clip)
         return 0;
     // Quads as AddQuad writes them, their indices and their four vertices the same; the device

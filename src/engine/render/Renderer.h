@@ -4,7 +4,7 @@
 // and reused while their content stays the same.
 //
 // The static layer: the longest run of commands from the start of the frame that is the same as
-// in the frame before (same textures and revisions, clips, vertices), and then the leading quads
+// in the frame before (same textures and content revisions, clips, vertices), and then the leading quads
 // of the next command that are the same, is drawn once, over the clear colour, into a screen-sized
 // target; later frames copy that target and draw only the rest. It
 // is opaque (it starts with the clear), so copying it is exact, and it is rebuilt as soon as any
@@ -70,7 +70,7 @@ private:
     struct Snapshot {
         struct Command {
             const Texture2D* texture;
-            uint64_t revision;
+            uint64_t revision; // the content revision
             std::optional<Rect> clip;
             int indexCount, vertexEnd;
         };

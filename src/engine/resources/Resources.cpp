@@ -1,6 +1,7 @@
 #include "engine/resources/Resources.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
@@ -218,8 +219,29 @@ void Resources::ClearTemplateCache() {
     TemplateCache().clear();
 }
 
-void Resources::UnloadUnusedAssets() {
+namespace {
+int laterPass = -1; // the frame hook of the pass at the end of this frame, while one is due
+
+void DropUnheldTextures() {
     std::erase_if(TextureCache(), [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+} // namespace
+
+void Resources::UnloadUnusedAssets() {
+    DropUnheldTextures();
+    // Objects destroyed this frame (a screen just left) go at its end, and with them the last
+    // holders of their textures: those are dropped then too.
+    if (laterPass >= 0) return;
+    laterPass = Loop::AddFrameHook([] {
+        Loop::RemoveFrameHook(laterPass);
+        laterPass = -1;
+        DropUnheldTextures();
+    });
+}
+
+void Resources::ForgetPendingUnload() {
+    if (laterPass >= 0) Loop::RemoveFrameHook(laterPass);
+    laterPass = -1;
 }
 
 // ---- AssetBundle ----

@@ -61,8 +61,11 @@ TexturePtr LoadTexture(const std::string& path, bool readable = true);
 // "Sprites/shapes#Square", "ui_shared:Sprites/icons#coin", or a whole-texture sprite without '#'.
 SpritePtr LoadSprite(const std::string& reference);
 TemplatePtr LoadTemplate(const std::string& path); // "Gameplay/square22"
-void UnloadUnusedAssets();                         // drops cached textures nobody else holds
-void ClearTemplateCache(); // parsed templates are kept by path; tests that rewrite one start afresh
+// Drops cached textures nobody else holds, now and again at the end of the frame (after the
+// objects destroyed in it are gone).
+void UnloadUnusedAssets();
+void ForgetPendingUnload(); // the end-of-frame pass is not due any more (a process reset)
+void ClearTemplateCache();  // parsed templates are kept by path; tests that rewrite one start afresh
 } // namespace Resources
 
 } // namespace Engine

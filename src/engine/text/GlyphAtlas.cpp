@@ -69,7 +69,7 @@ std::optional<Placed> Put(const GlyphBitmap& bitmap) {
         for (int x = 0; x < w; ++x)
             px[static_cast<size_t>(kPageSize - 1 - s.shelfY - y) * kPageSize + s.shelfX + x] =
                 bitmap.alpha[static_cast<size_t>(h - 1 - y) * w + x];
-    page.Apply(false);
+    page.ApplyAddition(); // in free space, a texel away from every other glyph
     const float k = 1.f / kPageSize;
     Placed placed{static_cast<int>(s.pages.size()) - 1, {s.shelfX * k, s.shelfY * k, w * k, h * k}};
     s.shelfX += w + 1;

@@ -48,7 +48,7 @@ void Downsample(const uint8_t* src, int sw, int sh, uint8_t* dst, int bpp) {
 
 Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
     : width_(std::max(1, width)), height_(std::max(1, height)), format_(format), mipChain_(mipChain),
-      revision_(NextRevision()) {
+      revision_(NextRevision()), contentRevision_(revision_) {
     Allocate();
 }
 
@@ -167,7 +167,12 @@ void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable) {
     if (destroyed_) return;
     if (updateMipmaps && hasPixels()) BuildMipmaps();
     if (makeNoLongerReadable) readable_ = false;
-    revision_ = NextRevision();
+    revision_ = contentRevision_ = NextRevision();
+}
+
+void Texture2D::ApplyAddition() {
+    if (destroyed_) return;
+    revision_ = NextRevision(); // no mipmaps: their texels would mix the new pixels with their neighbours
 }
 
 bool Texture2D::LoadImage(std::span<const uint8_t> bytes, bool markNonReadable) {
@@ -195,7 +200,7 @@ void Texture2D::Destroy() {
     readable_ = false;
     pixels_.clear();
     pixels_.shrink_to_fit();
-    revision_ = NextRevision();
+    revision_ = contentRevision_ = NextRevision();
 }
 
 } // namespace Engine

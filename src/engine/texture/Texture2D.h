@@ -55,9 +55,16 @@ public:
 
     // Uploads changes (the renderer re-reads the pixels); optionally drops CPU readability.
     void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
+    // Uploads pixels written only where nothing already drawn from the texture reads (glyphs added
+    // to an atlas in free space, mipmaps left as they are): the revision changes, the content
+    // revision does not.
+    void ApplyAddition();
     // Changes on every Apply; no two textures ever share a revision, so (texture, revision) names
     // one content for caches.
     uint64_t revision() const { return revision_; }
+    // Changes on every change but an addition: whatever was drawn from the texture at one content
+    // revision looks the same at every later revision with the same content revision (unique too).
+    uint64_t contentRevision() const { return contentRevision_; }
 
     // Decodes a JPEG or PNG into this texture, resizing it; false on undecodable bytes.
     bool LoadImage(std::span<const uint8_t> bytes, bool markNonReadable = false);
@@ -82,6 +89,7 @@ private:
     bool readable_ = true;
     bool destroyed_ = false;
     uint64_t revision_;
+    uint64_t contentRevision_;
     std::vector<uint8_t> pixels_;
 };
 

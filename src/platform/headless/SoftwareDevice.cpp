@@ -53,12 +53,15 @@ Render::DeviceTexture* SoftwareDevice::CreateTexture(int width, int height, Text
     s->widened = format == TextureFormat::RGB24;
     s->format = s->widened ? TextureFormat::RGBA32 : format;
     s->w = width, s->h = height, s->bpp = Texture2D::BytesPerPixel(s->format);
-    s->px.assign(static_cast<size_t>(width) * height * s->bpp, 0);
+    s->px.resize(static_cast<size_t>(width) * height * s->bpp); // filled by UpdateTexture
     return reinterpret_cast<Render::DeviceTexture*>(s);
 }
 
 Render::DeviceTexture* SoftwareDevice::CreateTarget(int width, int height) {
-    return renderTargets_ ? CreateTexture(width, height, TextureFormat::RGBA32) : nullptr;
+    if (!renderTargets_) return nullptr;
+    Render::DeviceTexture* target = CreateTexture(width, height, TextureFormat::RGBA32);
+    if (target) std::fill(AsSurface(target)->px.begin(), AsSurface(target)->px.end(), 0); // transparent
+    return target;
 }
 
 void SoftwareDevice::DestroyTexture(Render::DeviceTexture* texture) {
@@ -77,8 +80,13 @@ bool SoftwareDevice::UpdateTexture(Render::DeviceTexture* texture, const uint8_t
             std::memcpy(out, in, row);
             continue;
         }
-        for (int x = 0; x < s->w; ++x, in += 3, out += 4)
-            out[0] = in[0], out[1] = in[1], out[2] = in[2], out[3] = 255;
+        // Four bytes read for each pixel, the fourth replaced by an opaque alpha; the last pixel
+        // alone, as its fourth byte may lie past the row.
+        for (int x = 0; x + 1 < s->w; ++x, in += 3, out += 4) {
+            std::memcpy(out, in, 4);
+            out[3] = 255;
+        }
+        out[0] = in[0], out[1] = in[1], out[2] = in[2], out[3] = 255;
     }
     return true;
 }
@@ -141,10 +149,40 @@ bool SoftwareDevice::DrawQuad(const Surface* tex, const Vertex* v, BlendMode mod
     return true;
 }
 
+namespace {
+// A triangle edge in 1/256 pixel: its value at a point is positive on the inside.
+struct Edge {
+    int64_t x0, y0, dx, dy;
+    bool owns; // centres exactly on the edge count
+    int64_t At(int64_t x, int64_t y) const { return dx * (y - y0) - dy * (x - x0); }
+    // Narrows [lo, hi] to the pixels of row centre `py` (1/256 pixel) whose centres the edge
+    // takes in: its value moves by -dy * 256 from one pixel to the next.
+    void Limit(int64_t py, int& lo, int& hi) const {
+        const int64_t c = At(128, py); // at the centre of pixel 0
+        if (dy == 0) {
+            if (c < 0 || (c == 0 && !owns)) hi = lo - 1;
+            return;
+        }
+        const auto floorDiv = [](int64_t a, int64_t b) {
+            return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+        };
+        const int64_t k = dy * 256;
+        if (dy < 0) { // rising: from the first x whose value is >= 0 (or > 0)
+            const int64_t first = owns ? -floorDiv(c, -k) : floorDiv(-c, -k) + 1;
+            lo = static_cast<int>(std::max<int64_t>(lo, first));
+        } else { // falling: up to the last x whose value is > 0 (or >= 0)
+            const int64_t last = owns ? floorDiv(c, k) : -floorDiv(-c, k) - 1;
+            hi = static_cast<int>(std::min<int64_t>(hi, last));
+        }
+    }
+};
+} // namespace
+
 void SoftwareDevice::DrawTriangle(const Surface* tex, const Vertex& a, const Vertex& b0, const Vertex& c0,
                                   BlendMode mode) {
     // Edge functions on positions in 1/256 pixel; pixels whose centre is inside are drawn, and a
-    // centre on an edge shared by two triangles belongs to exactly one of them.
+    // centre on an edge shared by two triangles belongs to exactly one of them. Each row's pixels
+    // are found from the edges at once and, with one colour, drawn as a row by the span filler.
     auto fixed = [](float v) { return static_cast<int64_t>(std::llround(std::clamp(v, -1e6f, 1e6f) * 256)); };
     const Vertex* b = &b0;
     const Vertex* c = &c0;
@@ -164,11 +202,6 @@ void SoftwareDevice::DrawTriangle(const Surface* tex, const Vertex& a, const Ver
     const int py0 = static_cast<int>(std::floor(miny)), py1 = static_cast<int>(std::ceil(maxy));
     const IntRect r = Intersect({px0, py0, px1 - px0 + 1, py1 - py0 + 1}, Bounds());
     if (r.empty()) return;
-    struct Edge {
-        int64_t x0, y0, dx, dy;
-        bool owns; // centres exactly on the edge count
-        int64_t At(int64_t x, int64_t y) const { return dx * (y - y0) - dy * (x - x0); }
-    };
     auto edge = [](int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
         const int64_t dx = x1 - x0, dy = y1 - y0;
         return Edge{x0, y0, dx, dy, dy < 0 || (dy == 0 && dx > 0)};
@@ -176,17 +209,41 @@ void SoftwareDevice::DrawTriangle(const Surface* tex, const Vertex& a, const Ver
     const Edge e0 = edge(bx, by, cx, cy), e1 = edge(cx, cy, ax, ay), e2 = edge(ax, ay, bx, by);
     const float inv = 1.f / static_cast<float>(area);
     const bool uniform = a.color == b->color && a.color == c->color;
+    const bool rows = uniform && (!tex || RowsCanSample(*tex));
+    // The texel coordinate as a plane over the pixels (for rows): its value at pixel (0, 0) and its
+    // steps along x and y, from the weights of the three corners.
+    double u00 = 0, dudx = 0, dudy = 0, v00 = 0, dvdx = 0, dvdy = 0;
+    if (rows && tex) {
+        const double k = 1.0 / static_cast<double>(area);
+        const auto plane = [&](double ua, double ub, double uc, double& at0, double& ddx, double& ddy) {
+            at0 = (e0.At(128, 128) * ua + e1.At(128, 128) * ub + e2.At(128, 128) * uc) * k;
+            ddx = -(e0.dy * ua + e1.dy * ub + e2.dy * uc) * 256 * k;
+            ddy = (e0.dx * ua + e1.dx * ub + e2.dx * uc) * 256 * k;
+        };
+        plane(a.uv.x * double(tex->w), b->uv.x * double(tex->w), c->uv.x * double(tex->w), u00, dudx, dudy);
+        plane(a.uv.y * double(tex->h), b->uv.y * double(tex->h), c->uv.y * double(tex->h), v00, dvdx, dvdy);
+    }
     for (int y = r.y; y < r.y + r.h; ++y) {
         const int64_t py = static_cast<int64_t>(y) * 256 + 128;
-        uint8_t* d = target_->px.data() + (static_cast<size_t>(y) * target_->w + r.x) * 4;
-        for (int x = r.x; x < r.x + r.w; ++x, d += 4) {
+        int lo = r.x, hi = r.x + r.w - 1;
+        e0.Limit(py, lo, hi), e1.Limit(py, lo, hi), e2.Limit(py, lo, hi);
+        if (lo > hi) continue;
+        if (rows) {
+            int fx = 0, fy = 0, dfx = 0, dfy = 0;
+            if (tex) {
+                fx = ToFixed(u00 + lo * dudx + y * dudy - 0.5),
+                fy = ToFixed(v00 + lo * dvdx + y * dvdy - 0.5);
+                dfx = ToFixed(dudx), dfy = ToFixed(dvdx);
+            }
+            SpanFiller::FillRow(*target_, tex, lo, y, hi - lo + 1, fx, fy, dfx, dfy, a.color, mode);
+            continue;
+        }
+        uint8_t* d = target_->px.data() + (static_cast<size_t>(y) * target_->w + lo) * 4;
+        for (int x = lo; x <= hi; ++x, d += 4) {
             const int64_t pxf = static_cast<int64_t>(x) * 256 + 128;
-            const int64_t w0 = e0.At(pxf, py), w1 = e1.At(pxf, py), w2 = e2.At(pxf, py);
-            if (w0 < 0 || w1 < 0 || w2 < 0 || (w0 == 0 && !e0.owns) || (w1 == 0 && !e1.owns) ||
-                (w2 == 0 && !e2.owns))
-                continue;
-            const float la = static_cast<float>(w0) * inv, lb = static_cast<float>(w1) * inv,
-                        lc = static_cast<float>(w2) * inv;
+            const float la = static_cast<float>(e0.At(pxf, py)) * inv,
+                        lb = static_cast<float>(e1.At(pxf, py)) * inv,
+                        lc = static_cast<float>(e2.At(pxf, py)) * inv;
             Color32 col = a.color;
             if (!uniform) {
                 auto mix = [&](uint8_t Color32::*ch) {

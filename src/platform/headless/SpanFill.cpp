@@ -207,6 +207,58 @@ template <BlendMode mode, bool alphaOnly>
     });
 }
 
+// The texel pairs of a group's pixels, each pair at its own place (`at[k]` its left texel).
+template <bool alphaOnly> [[gnu::always_inline]] inline V32 PairsAt(const uint8_t* const* at) {
+    if constexpr (alphaOnly) {
+        U8x32 b = U8x32{} + 255;
+        for (int k = 0; k < kGroup; ++k)
+            b[8 * k + 3] = at[k][0], b[8 * k + 7] = at[k][1];
+        return __builtin_convertvector(b, V32);
+    } else {
+        U64x4 q;
+        for (int k = 0; k < kGroup; ++k)
+            std::memcpy(&q[k], at[k], 8);
+        return __builtin_convertvector(reinterpret_cast<U8x32>(q), V32);
+    }
+}
+
+// A row whose texel coordinate moves in both directions from pixel to pixel: each pixel's two
+// rows and two columns found on their own, the pairs read and weighed four pixels at a time.
+template <BlendMode mode, bool alphaOnly>
+[[gnu::always_inline]] inline void SkewedRow(uint8_t* d, int n, const Surface& tex, int fx, int fy, int dfx,
+                                             int dfy, const TintLanes& tint) {
+    const size_t stride = static_cast<size_t>(tex.w) * tex.bpp;
+    const uint8_t* base = tex.px.data();
+    // Inlined: a vector returned from a call would cross between the clone's registers and the
+    // baseline's calling convention.
+    Row<mode>(
+        d, n, tint, [&](int i) __attribute__((always_inline)) {
+            const uint8_t* top[kGroup];
+            const uint8_t* bottom[kGroup];
+            Lanes weights[kGroup];
+            V32 down;
+            for (int k = 0; k < kGroup; ++k) {
+                const auto at = [&](int f, int step) {
+                    return static_cast<int>(std::clamp<int64_t>(f + static_cast<int64_t>(i + k) * step,
+                                                                INT_MIN / 2, INT_MAX / 2));
+                };
+                int x0, x1, wx, y0, y1, wy;
+                Axis(at(fx, dfx), tex.w, x0, x1, wx);
+                if (x0 == tex.w - 1) x0 -= 1, wx = 256; // the pair stays in the row
+                Axis(at(fy, dfy), tex.h, y0, y1, wy);
+                top[k] = base + y0 * stride + static_cast<size_t>(x0) * tex.bpp;
+                bottom[k] = base + y1 * stride + static_cast<size_t>(x0) * tex.bpp;
+                const auto near = static_cast<uint16_t>(256 - wx), far = static_cast<uint16_t>(wx);
+                weights[k] = Lanes{near, near, near, near, far, far, far, far};
+                for (int lane = 0; lane < 8; ++lane)
+                    down[8 * k + lane] = static_cast<uint16_t>(wy);
+            }
+            const V32 p =
+                (PairsAt<alphaOnly>(top) * (256 - down) + PairsAt<alphaOnly>(bottom) * down + 128) >> 8;
+            return Weigh(p, weights);
+        });
+}
+
 template <BlendMode mode> [[gnu::always_inline]] inline void FillRow(uint8_t* d, int n, Color32 color) {
     if (mode == BlendMode::Replace || color.a == 255) {
         uint32_t pattern;
@@ -281,7 +333,38 @@ QUILTRA_ROW_CLONES void DrawRows(SpanFiller::State& st, Surface& dst, const Surf
         return Rows<BlendMode::Premultiplied>(st, dst, tex, s, color);
     }
 }
+// One triangle row, for the blend mode and the texture's format.
+template <BlendMode mode>
+[[gnu::always_inline]] inline void TriangleRow(uint8_t* d, int n, const Surface* tex, int fx, int fy, int dfx,
+                                               int dfy, Color32 color) {
+    if (!tex) return FillRow<mode>(d, n, color);
+    const TintLanes tint(color, mode);
+    if (tex->format == TextureFormat::Alpha8)
+        SkewedRow<mode, true>(d, n, *tex, fx, fy, dfx, dfy, tint);
+    else
+        SkewedRow<mode, false>(d, n, *tex, fx, fy, dfx, dfy, tint);
+}
+
+QUILTRA_ROW_CLONES void DrawTriangleRow(uint8_t* d, int n, const Surface* tex, int fx, int fy, int dfx,
+                                        int dfy, Color32 color, BlendMode mode) {
+    switch (mode) {
+    case BlendMode::Replace:
+        return TriangleRow<BlendMode::Replace>(d, n, tex, fx, fy, dfx, dfy, color);
+    case BlendMode::Blend:
+        return TriangleRow<BlendMode::Blend>(d, n, tex, fx, fy, dfx, dfy, color);
+    case BlendMode::Premultiplied:
+        return TriangleRow<BlendMode::Premultiplied>(d, n, tex, fx, fy, dfx, dfy, color);
+    }
+}
 } // namespace
+
+void SpanFiller::FillRow(Surface& dst, const Surface* tex, int x, int y, int n, int fx, int fy, int dfx,
+                         int dfy, Color32 color, BlendMode mode) {
+    if (n <= 0 || (!tex && color.a == 0 && mode == BlendMode::Blend)) return;
+    DrawTriangleRow(dst.px.data() + (static_cast<size_t>(y) * dst.w + x) * 4, n, tex, fx, fy, dfx, dfy, color,
+                    mode);
+}
+
 bool SpanFiller::OneColour(const Surface& tex, const Span& s, Color32& colour) const {
     // The rows read: those of the first and last output rows and every one between.
     const auto rows = [&](int j, int& lo, int& hi) {

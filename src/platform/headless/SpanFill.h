@@ -22,6 +22,12 @@ class SpanFiller {
 public:
     // tex null: a fill with `color`.
     void Fill(Surface& dst, const Surface* tex, const Span& s, Color32 color, Render::BlendMode mode);
+    // One row of a triangle, `n` pixels from (x, y): tex null fills with `color`, otherwise each
+    // pixel samples bilinearly at its own texel coordinate, (fx, fy) at the first pixel and moving
+    // by (dfx, dfy) from one pixel to the next (16.16, half a texel back), so rotated and sheared
+    // pictures draw four pixels at a time as well.
+    static void FillRow(Surface& dst, const Surface* tex, int x, int y, int n, int fx, int fy, int dfx,
+                        int dfy, Color32 color, Render::BlendMode mode);
 
     // Two pixels' worth of 16-bit lanes.
     using Lanes = uint16_t __attribute__((vector_size(16)));
@@ -44,6 +50,10 @@ private:
     State state_;
 };
 
+// Whether FillRow can sample the texture (its pairs of texels need two columns).
+inline bool RowsCanSample(const Surface& tex) {
+    return tex.w >= 2;
+}
 // One bilinear sample (16.16 texel coordinates, half a texel back), RGBA.
 Color32 SampleBilinear(const Surface& tex, int fx, int fy);
 // The texel tinted by a vertex colour (premultiplied sources take the colour's alpha as well).

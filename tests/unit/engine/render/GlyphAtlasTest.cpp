@@ -106,3 +106,26 @@ TEST_F(GlyphAtlasTest, AtlasFilledAgainWithinAFrameGrowsInsteadOfDroppingWhatIsS
     EXPECT_EQ(Fonts::Atlas::Generation(), generation);
     EXPECT_GT(Fonts::Atlas::PageCount(), Fonts::Atlas::kMaxPages);
 }
+
+// Glyphs added to a page change no texel an earlier glyph reads: a still screen stays in the static
+// layer while new text appears over it, and still looks as a full drawing does.
+TEST_F(GlyphAtlasTest, NewGlyphsKeepTheTextAlreadyDrawnInTheStaticLayer) {
+    Frames(3);
+    auto* o = GameObject::Create("Later", canvas);
+    o->transform().anchorMin = o->transform().anchorMax = {0, 0};
+    o->transform().anchoredPosition = {540, 400};
+    o->transform().sizeDelta = {900, 300};
+    auto* later = o->AddComponent<Text>();
+    later->SetText("Quiz jumbo");
+    later->fontSize = 100;
+    const uint64_t page = Fonts::Atlas::Page(0)->revision();
+    Frames(1);
+    ASSERT_NE(Fonts::Atlas::Page(0)->revision(), page) << "the new letters went onto the page";
+    const auto& stats = Render::Renderer::lastFrame();
+    EXPECT_TRUE(stats.fromStatic >= 2 || stats.fromStaticIndices > 0)
+        << "the label's glyphs still come from the static layer (" << stats.fromStatic << " commands, "
+        << stats.fromStaticIndices << " indices)";
+    RenderTest::StaticLayerMatchesFullDrawing("new glyphs on the page");
+    Frames(2);
+    EXPECT_TRUE(RenderTest::StaticLayerMatchesFullDrawing("settled"));
+}

@@ -1,6 +1,8 @@
 // Built-in resources and asset archives read from a data folder made for the test.
 #include "engine/resources/Resources.h"
 #include "engine/core/Application.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Template.h"
 #include "engine/texture/ImageCodec.h"
@@ -92,6 +94,22 @@ TEST_F(ResourcesTest, SpritesFromSheetsAndWholeTextures) {
     SpritePtr fromArchive = Resources::LoadSprite("masks:assets/bundles/masks/square22.png");
     ASSERT_TRUE(fromArchive);
     EXPECT_EQ(fromArchive->rect().width, 8);
+}
+
+// A screen left and destroyed in the same frame as the unload still holds its pictures then: they
+// go at the end of that frame, not at some later unload.
+TEST_F(ResourcesTest, TexturesOfObjectsDestroyedInTheUnloadsFrameGoAtItsEnd) {
+    struct Holder : Behaviour {
+        SpritePtr sprite;
+    };
+    GameObject* screen = GameObject::Create("Screen");
+    screen->AddComponent<Holder>()->sprite = Resources::LoadSprite("Sprites/sheet#left");
+    std::weak_ptr<Texture2D> texture = screen->GetComponent<Holder>()->sprite->texture();
+    Object::Destroy(screen);
+    Resources::UnloadUnusedAssets();
+    EXPECT_FALSE(texture.expired()) << "the screen is not gone yet";
+    Frames(1);
+    EXPECT_TRUE(texture.expired());
 }
 
 TEST_F(ResourcesTest, ArchivesFindAssetsByPathOrNameLoadOverFramesAndRelease) {

@@ -1,6 +1,7 @@
 // The software rasteriser's quads against a plain per-pixel reference: bilinear sampling with the
 // edges clamped, texel for texel at unit scale, tints, every blend mode, every texture format, odd
-// widths and mirrored quads, and a clip.
+// widths and mirrored quads, a clip, and quads turned by an angle (drawn as two triangles, whose
+// shared edge must cover each pixel once).
 #include "platform/headless/SoftwareDevice.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,16 @@ struct Case {
     BlendMode mode;
     bool clip = false;      // drawn through a clip rectangle
     bool oneColour = false; // every texel the same
+    float degrees = 0;      // the quad turned about its centre
 };
+
+// The point turned by the case's angle about the quad's centre (or back, with sign -1).
+std::array<double, 2> Turned(const Case& c, double x, double y, double sign = 1) {
+    const double a = sign * c.degrees * 3.14159265358979 / 180, cx = (c.x0 + c.x1) / 2.0,
+                 cy = (c.y0 + c.y1) / 2.0;
+    return {cx + (x - cx) * std::cos(a) - (y - cy) * std::sin(a),
+            cy + (x - cx) * std::sin(a) + (y - cy) * std::cos(a)};
+}
 
 void PrintTo(const Case& c, std::ostream* os) {
     *os << c.name;
@@ -45,7 +55,8 @@ Color32 TexelOf(const std::vector<uint8_t>& px, TextureFormat f, int x, int y) {
 // What one pixel should become, in floating point.
 std::array<double, 4> Expected(const Case& c, const std::vector<uint8_t>& tex, Color32 under, int px,
                                int py) {
-    const double tx = (px + 0.5 - c.x0) / (c.x1 - c.x0), ty = (py + 0.5 - c.y0) / (c.y1 - c.y0);
+    const auto [qx, qy] = Turned(c, px + 0.5, py + 0.5, -1);
+    const double tx = (qx - c.x0) / (c.x1 - c.x0), ty = (qy - c.y0) / (c.y1 - c.y0);
     const double u = (c.u0 + tx * (c.u1 - c.u0)) * kTexW - 0.5, v = (c.v0 + ty * (c.v1 - c.v0)) * kTexH - 0.5;
     auto clampX = [](int x) { return std::clamp(x, 0, kTexW - 1); };
     auto clampY = [](int y) { return std::clamp(y, 0, kTexH - 1); };
@@ -113,10 +124,12 @@ TEST_P(SoftwareQuads, MatchThePerPixelReference) {
 
     const IntRect clip{20, 5, 17, 30};
     if (c.clip) device.SetClip(&clip);
-    const Vertex v[4] = {{{c.x0, c.y1}, c.tint, {c.u0, c.v1}},
-                         {{c.x0, c.y0}, c.tint, {c.u0, c.v0}},
-                         {{c.x1, c.y0}, c.tint, {c.u1, c.v0}},
-                         {{c.x1, c.y1}, c.tint, {c.u1, c.v1}}};
+    auto corner = [&](float x, float y, float u, float v) {
+        const auto [tx, ty] = Turned(c, x, y);
+        return Vertex{{static_cast<float>(tx), static_cast<float>(ty)}, c.tint, {u, v}};
+    };
+    const Vertex v[4] = {corner(c.x0, c.y1, c.u0, c.v1), corner(c.x0, c.y0, c.u0, c.v0),
+                         corner(c.x1, c.y0, c.u1, c.v0), corner(c.x1, c.y1, c.u1, c.v1)};
     device.DrawTriangles(texture, v, 4, quad, 6, c.mode);
     device.SetClip(nullptr);
     std::vector<uint8_t> got(background.size());
@@ -129,7 +142,13 @@ TEST_P(SoftwareQuads, MatchThePerPixelReference) {
         for (int x = 0; x < kW; ++x) {
             const size_t i = (static_cast<size_t>(y) * kW + x) * 4;
             const Color32 under{background[i], background[i + 1], background[i + 2], background[i + 3]};
-            bool inside = x + 0.5f >= left && x + 0.5f < right && y + 0.5f >= top && y + 0.5f < bottom;
+            const auto [qx, qy] = Turned(c, x + 0.5, y + 0.5, -1);
+            // A turned quad's edges cross pixel centres at any distance: those within a hair of
+            // an edge may go either way.
+            const double edge = std::min(
+                {std::abs(qx - left), std::abs(qx - right), std::abs(qy - top), std::abs(qy - bottom)});
+            if (c.degrees != 0 && edge < 1e-3) continue;
+            bool inside = qx >= left && qx < right && qy >= top && qy < bottom;
             if (c.clip)
                 inside = inside && x >= clip.x && x < clip.x + clip.w && y >= clip.y && y < clip.y + clip.h;
             std::array<double, 4> want{double(under.r), double(under.g), double(under.b), double(under.a)};
@@ -180,7 +199,19 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"one colour stretched, alpha only, replace", TextureFormat::Alpha8, 3, 1, 60, 46, 0, 0, 1, 1,
              kTint, BlendMode::Replace, false, true},
         Case{"one colour stretched, clipped", TextureFormat::RGB24, 0, 0, 61, 47, 0, 0, 1, 1, kWhite,
-             BlendMode::Blend, true, true}),
+             BlendMode::Blend, true, true},
+        Case{"turned, magnified RGBA, translucent", TextureFormat::RGBA32, 8.3f, 6.1f, 50.2f, 38.7f, 0, 0, 1,
+             1, kTint, BlendMode::Blend, false, false, 27},
+        Case{"turned a quarter, alpha only", TextureFormat::Alpha8, 10, 8, 45, 40, 0, 0, 1, 1, kTint,
+             BlendMode::Blend, false, false, 90},
+        Case{"turned, minified RGB", TextureFormat::RGB24, 25.5f, 18.25f, 33.75f, 25, 0, 0, 1, 1, kWhite,
+             BlendMode::Blend, false, false, 200},
+        Case{"turned, mirrored, premultiplied", TextureFormat::RGBA32, 5, 4, 55, 42, 1, 1, 0, 0, kTint,
+             BlendMode::Premultiplied, false, false, -41},
+        Case{"turned, replace, clipped", TextureFormat::RGBA32, 3, 2, 58, 44, 0.1f, 0.2f, 0.8f, 0.9f, kWhite,
+             BlendMode::Replace, true, false, 13},
+        Case{"turned, reaching outside the target", TextureFormat::RGB24, -25, -15, 80, 65, 0, 0, 1, 1, kTint,
+             BlendMode::Blend, false, false, 65}),
     [](const testing::TestParamInfo<Case>& info) {
         std::string name = info.param.name;
         for (char& ch : name)
