@@ -53,7 +53,7 @@ Render::DeviceTexture* SoftwareDevice::CreateTexture(int width, int height, Text
     s->widened = format == TextureFormat::RGB24;
     s->format = s->widened ? TextureFormat::RGBA32 : format;
     s->w = width, s->h = height, s->bpp = Texture2D::BytesPerPixel(s->format);
-    s->px.resize(static_cast<size_t>(width) * height * s->bpp); // filled by UpdateTexture
+    s->px = pool_.Take(static_cast<size_t>(width) * height * s->bpp); // filled by UpdateTexture
     return reinterpret_cast<Render::DeviceTexture*>(s);
 }
 
@@ -67,6 +67,7 @@ Render::DeviceTexture* SoftwareDevice::CreateTarget(int width, int height) {
 void SoftwareDevice::DestroyTexture(Render::DeviceTexture* texture) {
     Surface* s = AsSurface(texture);
     if (s == target_) target_ = screen_;
+    if (s) pool_.Give(std::move(s->px));
     delete s;
 }
 

@@ -3,8 +3,9 @@
 // quads (nearly everything the UI draws) are filled span by span; other triangles by edge
 // functions; textures are sampled bilinearly (texel for texel where the scale is one). Nothing is
 // allocated while drawing: the screen, targets, textures and the span filler's rows are the only
-// buffers.
+// buffers, and the memory of textures given up is reused for new ones (PixelPool).
 #include "engine/render/Device.h"
+#include "platform/headless/PixelPool.h"
 #include "platform/headless/SpanFill.h"
 #include "platform/headless/Surface.h"
 
@@ -43,6 +44,7 @@ private:
     int maxTextureSize_;
     bool renderTargets_;
     SpanFiller filler_;
+    PixelPool pool_; // the pixels of textures given up, for the next ones
 };
 
 } // namespace Engine::Platform

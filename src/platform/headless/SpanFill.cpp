@@ -299,6 +299,15 @@ template <BlendMode mode>
         }
         const uint8_t *r0 = origin + y0 * stride, *r1 = origin + y1 * stride;
         const uint16_t u = static_cast<uint16_t>(256 - wy), v = static_cast<uint16_t>(wy);
+        if (st.rowsUniform) {
+            const Color32 a = TexelAt(*tex, st.firstColumn, y0), b = TexelAt(*tex, st.firstColumn, y1);
+            const auto mix = [u, v](uint8_t p, uint8_t q) {
+                return static_cast<uint8_t>((p * u + q * v + 128) >> 8);
+            };
+            const Color32 sample{mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), mix(a.a, b.a)};
+            FillRow<mode>(target(j), n, tint.white ? sample : Tint(sample, color, mode));
+            continue;
+        }
         // Magnified (no more columns than pixels), the two source rows are blended once over all
         // their columns and reused while the next output row reads the same; minified, each pixel
         // blends only its own pair.
@@ -365,7 +374,7 @@ void SpanFiller::FillRow(Surface& dst, const Surface* tex, int x, int y, int n, 
                     mode);
 }
 
-bool SpanFiller::OneColour(const Surface& tex, const Span& s, Color32& colour) const {
+SpanFiller::Uniformity SpanFiller::Uniform(const Surface& tex, const Span& s, Color32& colour) const {
     // The rows read: those of the first and last output rows and every one between.
     const auto rows = [&](int j, int& lo, int& hi) {
         const int fy = s.fy0 + j * s.dfy;
@@ -383,16 +392,18 @@ bool SpanFiller::OneColour(const Surface& tex, const Span& s, Color32& colour) c
     const int first = state_.firstColumn, columns = state_.columns;
     // Worth looking only where the region is much smaller than what it covers.
     if (static_cast<int64_t>(columns) * (y1 - y0 + 1) * 4 > static_cast<int64_t>(s.area.w) * s.area.h)
-        return false;
+        return Uniformity::Varied;
     const size_t stride = static_cast<size_t>(tex.w) * tex.bpp, bpp = static_cast<size_t>(tex.bpp);
     const uint8_t* firstTexel = tex.px.data() + y0 * stride + first * bpp;
+    bool one = true;
     for (int y = y0; y <= y1; ++y) {
         const uint8_t* row = tex.px.data() + y * stride + first * bpp;
-        for (int i = 0; i < columns; ++i)
-            if (std::memcmp(row + i * bpp, firstTexel, bpp) != 0) return false;
+        for (int i = 1; i < columns; ++i)
+            if (std::memcmp(row + i * bpp, row, bpp) != 0) return Uniformity::Varied;
+        one = one && std::memcmp(row, firstTexel, bpp) == 0;
     }
     colour = TexelAt(tex, first, y0);
-    return true;
+    return one ? Uniformity::One : Uniformity::Rows;
 }
 
 void SpanFiller::Fill(Surface& dst, const Surface* tex, const Span& s, Color32 color, BlendMode mode) {
@@ -428,9 +439,12 @@ void SpanFiller::Fill(Surface& dst, const Surface* tex, const Span& s, Color32 c
         if (!st.unit && !st.sparse) st.rows.resize(static_cast<size_t>(st.columns + 1) * 4);
         st.rowsY0 = -1;
         // A stretched region of one colour (shades, panel centres) samples to exactly that colour,
-        // as the bilinear weights add up to one: it is a fill with the tinted texel.
+        // as the bilinear weights add up to one: it is a fill with the tinted texel. With each row
+        // of one colour (a vertical gradient), each output row is a fill with its rows' blend.
         Color32 texel;
-        if (!st.sparse && OneColour(*tex, s, texel)) {
+        const Uniformity uniform = st.sparse ? Uniformity::Varied : Uniform(*tex, s, texel);
+        st.rowsUniform = uniform == Uniformity::Rows;
+        if (uniform == Uniformity::One) {
             color = color == Color32{255, 255, 255, 255} ? texel : Tint(texel, color, mode);
             tex = nullptr;
         }

@@ -39,13 +39,16 @@ public:
         int firstColumn = 0, columns = 0;
         bool unit = false;
         bool sparse = false;       // minified: more source columns than output pixels
+        bool rowsUniform = false;  // every texel row read is of one colour
         std::vector<uint8_t> rows; // the two source rows blended, in the texture's format
         int rowsY0 = -1, rowsY1 = -1, rowsW = -1;
     };
 
 private:
-    // Whether every texel the span reads (its taps worked out) is the same one, and which.
-    bool OneColour(const Surface& tex, const Span& span, Color32& colour) const;
+    // How alike the texels the span reads (its taps worked out) are: all the same one (`colour`),
+    // each row of one colour, or neither.
+    enum class Uniformity { Varied, Rows, One };
+    Uniformity Uniform(const Surface& tex, const Span& span, Color32& colour) const;
 
     State state_;
 };

@@ -28,7 +28,8 @@ struct Surface {
     TextureFormat format = TextureFormat::RGBA32; // RGBA32 or Alpha8
     int bpp = 4;
     bool widened = false; // given as RGB24
-    std::vector<uint8_t, UninitialisedAllocator<uint8_t>> px;
+    using Pixels = std::vector<uint8_t, UninitialisedAllocator<uint8_t>>;
+    Pixels px;
 };
 
 } // namespace Engine::Platform

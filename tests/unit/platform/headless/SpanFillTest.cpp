@@ -2,7 +2,7 @@
 // arithmetic (bilinear rows blended first, then columns; tint and blend divided by 255, rounded),
 // exactly, over random spans: unit, magnified, minified and mirrored steps, edges clamped, widths
 // that leave partial groups, every format and blend mode, tinted and not, transparent and opaque
-// texel runs.
+// texel runs, textures of one colour and of one colour a row.
 #include "platform/headless/SpanFill.h"
 
 #include <gtest/gtest.h>
@@ -81,15 +81,21 @@ Surface RandomTexture(std::mt19937& rng) {
     t.px.resize(static_cast<size_t>(t.w) * t.h * t.bpp);
     for (auto& b : t.px)
         b = static_cast<uint8_t>(rng());
-    // Runs of transparent and of opaque texels, and now and then a texture of one colour.
+    // Runs of transparent and of opaque texels, and now and then a texture of one colour or one
+    // whose rows are each of one colour (a vertical gradient).
     const int alpha = t.bpp - 1;
     for (size_t i = 0; i < t.px.size() / t.bpp; ++i) {
         const size_t run = (i / 5) % 3;
         if (run < 2) t.px[i * t.bpp + alpha] = run == 0 ? 0 : 255;
     }
-    if (rng() % 6 == 0)
+    const unsigned kind = rng() % 6;
+    const size_t row = static_cast<size_t>(t.w) * t.bpp;
+    if (kind == 0)
         for (size_t i = t.bpp; i < t.px.size(); ++i)
             t.px[i] = t.px[i % t.bpp];
+    if (kind == 1)
+        for (size_t i = 0; i < t.px.size(); ++i)
+            t.px[i] = t.px[i / row * row + i % t.bpp];
     return t;
 }
 
