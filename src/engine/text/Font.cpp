@@ -139,6 +139,14 @@ const Glyph& GlyphCache::Get(char32_t c) {
     return glyphs_[c] = g;
 }
 
+float GlyphCache::AdvanceOf(char32_t c) {
+    if (generation_ == Atlas::Generation())
+        if (auto it = glyphs_.find(c); it != glyphs_.end()) return it->second.advance;
+    if (auto it = advances_.find(c); it != advances_.end()) return it->second;
+    const FontFace* face = FaceFor(c);
+    return advances_[c] = face ? face->Advance(c) : 0;
+}
+
 std::u32string DecodeUtf8(const std::string& s) {
     std::u32string out;
     out.reserve(s.size());

@@ -56,6 +56,9 @@ public:
 
     // The glyph, rendered now if this cache has not got it in the atlas's current generation.
     const Glyph& Get(char32_t c);
+    // The glyph's advance in pixels, from the rendered glyph or else the face's metrics alone
+    // (laying text out at sizes it is not shown at renders nothing).
+    float AdvanceOf(char32_t c);
     float Kerning(char32_t a, char32_t b);
     float ascent() const { return ascent_; }
     float descent() const { return descent_; } // negative: below the baseline
@@ -74,7 +77,8 @@ private:
     std::vector<bool> opened_;
     int main_ = -1; // the face whose metrics and kerning the text uses
     std::unordered_map<char32_t, Glyph> glyphs_;
-    uint64_t generation_ = 0; // of the atlas the glyphs are on
+    std::unordered_map<char32_t, float> advances_; // measured without rendering
+    uint64_t generation_ = 0;                      // of the atlas the glyphs are on
     float ascent_ = 0, descent_ = 0, lineSkip_ = 0;
     uint64_t renders_ = 0;
 };

@@ -27,6 +27,8 @@ public:
     virtual float lineSkip() const = 0;
     virtual bool HasGlyph(char32_t c) const = 0;
     virtual float Kerning(char32_t a, char32_t b) const = 0;
+    // How far the pen moves past a glyph the face has, without rendering it (pixels).
+    virtual float Advance(char32_t c) const = 0;
     // Renders a glyph the face has; an empty bitmap for one without ink (a space).
     virtual GlyphBitmap Render(char32_t c) const = 0;
 };

@@ -15,7 +15,7 @@ struct Line {
 };
 
 float Advance(GlyphCache& g, const std::u32string& t, size_t i) {
-    float a = g.Get(t[i]).advance;
+    float a = g.AdvanceOf(t[i]);
     if (i + 1 < t.size()) a += g.Kerning(t[i], t[i + 1]);
     return a;
 }
@@ -63,12 +63,13 @@ std::vector<Line> BreakLines(GlyphCache& g, const std::u32string& t, float maxWi
     lines.push_back(line);
     for (Line& l : lines) // trailing spaces take no room
         while (l.end > l.begin && t[l.end - 1] == ' ')
-            l.width -= g.Get(t[--l.end]).advance;
+            l.width -= g.AdvanceOf(t[--l.end]);
     return lines;
 }
 
+// The layout at one size; a probe (best fit trying sizes) measures only and places no glyphs.
 LayoutResult LayOutAt(Font& font, const std::u32string& text, const Rect& rect, const LayoutSettings& s,
-                      float size, bool* brokeWord = nullptr) {
+                      float size, bool* brokeWord = nullptr, bool probe = false) {
     LayoutResult out;
     out.fontSize = size;
     const float ppu = std::max(0.01f, s.pixelsPerUnit);
@@ -85,6 +86,7 @@ LayoutResult LayOutAt(Font& font, const std::u32string& text, const Rect& rect, 
         if (lines.size() > fit) lines.resize(std::max<size_t>(fit, 0));
     }
     out.lineCount = static_cast<int>(lines.size());
+    if (probe) return out;
     const float blockHeight = lineHeight * static_cast<float>(lines.size());
     const int row = s.alignment / 3, col = s.alignment % 3;
     const float top = row == 0   ? rect.yMax()
@@ -120,7 +122,7 @@ LayoutResult LayOut(Font& font, const std::u32string& text, const Rect& rect, co
         LayoutSettings probe = s;
         probe.truncate = false;
         bool brokeWord = false;
-        const LayoutResult r = LayOutAt(font, text, rect, probe, static_cast<float>(size), &brokeWord);
+        const LayoutResult r = LayOutAt(font, text, rect, probe, static_cast<float>(size), &brokeWord, true);
         return r.preferredSize.y <= rect.height + 0.01f && !brokeWord &&
                (!s.wrap ? r.preferredSize.x <= rect.width + 0.01f : true);
     };

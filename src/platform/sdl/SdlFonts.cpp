@@ -19,6 +19,12 @@ public:
         return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(face_, a, b));
     }
 
+    float Advance(char32_t c) const override {
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+        TTF_GlyphMetrics32(face_, c, &minx, &maxx, &miny, &maxy, &advance);
+        return static_cast<float>(advance);
+    }
+
     Fonts::GlyphBitmap Render(char32_t c) const override {
         Fonts::GlyphBitmap g;
         int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;

@@ -184,6 +184,15 @@ TEST_F(Drawing, BestFitShrinksTextUntilItFitsAndWrappingBreaksLines) {
     EXPECT_GE(t->CurrentLayout().fontSize, 10);
     EXPECT_LE(t->CurrentLayout().preferredSize.y, 100.5f);
 
+    // The sizes tried on the way are measured, not rendered: only the size shown has glyphs.
+    Fonts::Font& font = *Fonts::Font::Default();
+    const int shown =
+        static_cast<int>(std::lround(t->CurrentLayout().fontSize * 0.5f)); // half a pixel a unit
+    for (int pixels = 5; pixels <= 40; ++pixels)
+        if (pixels != shown)
+            EXPECT_EQ(font.AtPixelSize(pixels).glyphCount(), 0u) << "glyphs rendered at " << pixels << " px";
+    EXPECT_GT(font.AtPixelSize(shown).glyphCount(), 0u);
+
     o->transform().sizeDelta = {300, 400}; // room for the word in pieces at a large size
     t->SetText("Nutzungsbedingungen");
     EXPECT_EQ(t->CurrentLayout().lineCount, 1) << "best fit shrinks a long word rather than break it";
