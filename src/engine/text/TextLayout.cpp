@@ -1,5 +1,6 @@
 #include "engine/text/TextLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Engine::Fonts {
@@ -14,15 +15,20 @@ struct Line {
     float width = 0;           // pixels
 };
 
-float Advance(GlyphCache& g, const std::u32string& t, size_t i) {
-    float a = g.AdvanceOf(t[i]);
+// A probe measures from the font's metrics; a layout that is shown renders its glyphs anyway.
+float Width(GlyphCache& g, char32_t c, bool probe) {
+    return probe ? g.AdvanceOf(c) : g.Get(c).advance;
+}
+
+float Advance(GlyphCache& g, const std::u32string& t, size_t i, bool probe) {
+    float a = Width(g, t[i], probe);
     if (i + 1 < t.size()) a += g.Kerning(t[i], t[i + 1]);
     return a;
 }
 
 // Breaks text into lines no wider than maxWidth pixels (when wrapping); a word longer than a line is
 // broken inside, which `brokeWord` reports.
-std::vector<Line> BreakLines(GlyphCache& g, const std::u32string& t, float maxWidth, bool wrap,
+std::vector<Line> BreakLines(GlyphCache& g, const std::u32string& t, float maxWidth, bool wrap, bool probe,
                              bool* brokeWord = nullptr) {
     std::vector<Line> lines;
     Line line;
@@ -37,7 +43,7 @@ std::vector<Line> BreakLines(GlyphCache& g, const std::u32string& t, float maxWi
             lastBreak = std::u32string::npos;
             continue;
         }
-        const float a = Advance(g, t, i);
+        const float a = Advance(g, t, i, probe);
         if (wrap && line.width + a > maxWidth && i > line.begin && c != ' ') {
             size_t cut = lastBreak != std::u32string::npos ? lastBreak : i; // else break inside the word
             if (lastBreak == std::u32string::npos && brokeWord) *brokeWord = true;
@@ -49,7 +55,7 @@ std::vector<Line> BreakLines(GlyphCache& g, const std::u32string& t, float maxWi
                 ++next;
             line = {next, next, 0};
             for (size_t k = next; k < i; ++k)
-                line.width += Advance(g, t, k);
+                line.width += Advance(g, t, k, probe);
             lastBreak = std::u32string::npos;
         }
         line.width += a;
@@ -63,7 +69,7 @@ std::vector<Line> BreakLines(GlyphCache& g, const std::u32string& t, float maxWi
     lines.push_back(line);
     for (Line& l : lines) // trailing spaces take no room
         while (l.end > l.begin && t[l.end - 1] == ' ')
-            l.width -= g.AdvanceOf(t[--l.end]);
+            l.width -= Width(g, t[--l.end], probe);
     return lines;
 }
 
@@ -75,7 +81,7 @@ LayoutResult LayOutAt(Font& font, const std::u32string& text, const Rect& rect, 
     const float ppu = std::max(0.01f, s.pixelsPerUnit);
     GlyphCache& g = font.AtPixelSize(static_cast<int>(std::lround(size * ppu)));
     const float k = size / static_cast<float>(g.pixels()); // pixels to local units
-    auto lines = BreakLines(g, text, rect.width / k, s.wrap, brokeWord);
+    auto lines = BreakLines(g, text, rect.width / k, s.wrap, probe, brokeWord);
     const float lineHeight = g.lineSkip() * s.lineSpacing * k;
     float longest = 0;
     for (const Line& l : lines)
@@ -105,7 +111,7 @@ LayoutResult LayOutAt(Font& font, const std::u32string& text, const Rect& rect, 
                              glyph.size.y * k};
                 out.quads.push_back({r, glyph.uv, glyph.page});
             }
-            x += Advance(g, text, i) * k;
+            x += Advance(g, text, i, false) * k;
         }
     }
     return out;
@@ -114,18 +120,37 @@ LayoutResult LayOutAt(Font& font, const std::u32string& text, const Rect& rect, 
 
 LayoutResult LayOut(Font& font, const std::u32string& text, const Rect& rect, const LayoutSettings& s) {
     if (!s.bestFit) return LayOutAt(font, text, rect, s, s.fontSize);
-    // The largest whole size in [min, max] whose lines all fit without breaking a word, found by
-    // halving (the smallest size when none does).
+    // The largest whole size in [min, max] whose lines all fit without breaking a word (the
+    // smallest size when none does). Most labels fit at the largest; otherwise the size it
+    // measured at scales down to a first guess, and halving goes on only between what is known
+    // to fit and what is known not to.
     int lo = static_cast<int>(std::max(1.f, s.minSize)),
         hi = static_cast<int>(std::max(s.minSize, s.maxSize));
+    Vector2 measured;
     auto fits = [&](int size) {
         LayoutSettings probe = s;
         probe.truncate = false;
         bool brokeWord = false;
         const LayoutResult r = LayOutAt(font, text, rect, probe, static_cast<float>(size), &brokeWord, true);
+        measured = r.preferredSize;
         return r.preferredSize.y <= rect.height + 0.01f && !brokeWord &&
                (!s.wrap ? r.preferredSize.x <= rect.width + 0.01f : true);
     };
+    if (lo < hi) {
+        if (fits(hi)) return LayOutAt(font, text, rect, s, static_cast<float>(hi));
+        const float tall = measured.y > 0 ? rect.height / measured.y : 1;
+        const float wide = measured.x > 0 ? rect.width / measured.x : 1;
+        const float shrink = s.wrap ? std::sqrt(std::max(0.f, tall)) : std::min(tall, wide);
+        const int top = hi;
+        hi -= 1;
+        const int guess = std::clamp(static_cast<int>(std::floor(static_cast<float>(top) * shrink)), lo, hi);
+        if (fits(guess)) {
+            lo = guess;
+            if (guess < hi && !fits(guess + 1)) hi = guess;
+        } else {
+            hi = guess - 1;
+        }
+    }
     while (lo < hi) {
         const int mid = (lo + hi + 1) / 2;
         if (fits(mid))

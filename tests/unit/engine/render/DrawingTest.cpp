@@ -9,6 +9,8 @@
 #include "support/RenderTestSupport.h"
 #include "support/UiFixture.h"
 
+#include <sstream>
+
 using namespace Engine;
 using namespace Engine::UI;
 using RenderTest::Near;
@@ -172,7 +174,52 @@ TEST_F(Drawing, TextDrawsLatinCyrillicAndChineseAndReusesItsLayout) {
     EXPECT_EQ(texts[0]->layoutsComputed(), 2u);
 }
 
+// Best fit picks the largest size at which the text fits, as trying every size from the largest
+// down finds it: one line and wrapped, short and long texts, roomy and tight boxes.
+TEST_F(Drawing, BestFitFindsTheLargestSizeThatFits) {
+    Fonts::Font& font = *Fonts::Font::Default();
+    const char* texts[] = {"OK", "Settings", "Unlock for 800 coins", "Nutzungsbedingungen",
+                           "A rather long line of text that has to wrap over a few lines"};
+    const Vector2 boxes[] = {{300, 100}, {120, 60}, {600, 50}, {200, 300}, {90, 400}};
+    auto measure = [&](const std::string& text, float size, const Rect& rect, bool wrap) {
+        Fonts::LayoutSettings s;
+        s.pixelsPerUnit = 0.5f, s.wrap = wrap, s.truncate = false, s.fontSize = size;
+        return Fonts::LayOut(font, Fonts::DecodeUtf8(text), rect, s).preferredSize;
+    };
+    for (const char* text : texts)
+        for (const Vector2 box : boxes)
+            for (const bool wrap : {false, true}) {
+                const Rect rect{0, 0, box.x, box.y};
+                // Fits: as high as the box and, on one line, as wide; wrapped, no word wider than
+                // a line (it would be broken inside).
+                auto fits = [&](int size) {
+                    const Vector2 all = measure(text, static_cast<float>(size), rect, wrap);
+                    if (all.y > box.y + 0.01f || (!wrap && all.x > box.x + 0.01f)) return false;
+                    if (!wrap) return true;
+                    std::istringstream words(text);
+                    for (std::string word; words >> word;)
+                        if (measure(word, static_cast<float>(size), rect, false).x > box.x + 0.01f)
+                            return false;
+                    return true;
+                };
+                int largest = 10;
+                for (int size = 80; size > 10; --size)
+                    if (fits(size)) {
+                        largest = size;
+                        break;
+                    }
+                Fonts::LayoutSettings s;
+                s.pixelsPerUnit = 0.5f, s.wrap = wrap, s.bestFit = true, s.minSize = 10, s.maxSize = 80;
+                EXPECT_EQ(Fonts::LayOut(font, Fonts::DecodeUtf8(text), rect, s).fontSize, largest)
+                    << "'" << text << "' in " << box.x << " x " << box.y << (wrap ? ", wrapped" : "");
+            }
+}
+
 TEST_F(Drawing, BestFitShrinksTextUntilItFitsAndWrappingBreaksLines) {
+    Fonts::Font& font = *Fonts::Font::Default();
+    std::vector<uint64_t> rendered; // by pixel size, before
+    for (int pixels = 0; pixels <= 40; ++pixels)
+        rendered.push_back(font.AtPixelSize(pixels).renders());
     auto* o = GameObject::Create("Label", canvas);
     o->transform().sizeDelta = {300, 100};
     auto* t = o->AddComponent<Text>();
@@ -185,13 +232,12 @@ TEST_F(Drawing, BestFitShrinksTextUntilItFitsAndWrappingBreaksLines) {
     EXPECT_LE(t->CurrentLayout().preferredSize.y, 100.5f);
 
     // The sizes tried on the way are measured, not rendered: only the size shown has glyphs.
-    Fonts::Font& font = *Fonts::Font::Default();
     const int shown =
         static_cast<int>(std::lround(t->CurrentLayout().fontSize * 0.5f)); // half a pixel a unit
     for (int pixels = 5; pixels <= 40; ++pixels)
-        if (pixels != shown)
-            EXPECT_EQ(font.AtPixelSize(pixels).glyphCount(), 0u) << "glyphs rendered at " << pixels << " px";
-    EXPECT_GT(font.AtPixelSize(shown).glyphCount(), 0u);
+        EXPECT_TRUE(pixels == shown || font.AtPixelSize(pixels).renders() == rendered[pixels])
+            << "glyphs rendered at " << pixels << " px";
+    EXPECT_GT(font.AtPixelSize(shown).renders(), rendered[shown]);
 
     o->transform().sizeDelta = {300, 400}; // room for the word in pieces at a large size
     t->SetText("Nutzungsbedingungen");
