@@ -1,6 +1,7 @@
 // The HTTP back end: one network thread drives every transfer through a libcurl multi handle.
 #include "platform/net/CurlTransport.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "engine/files/WorkerPool.h"
 #include "engine/net/HttpTransport.h"
 #include "platform/net/CurlErrors.h"
@@ -87,13 +88,16 @@ public:
     }
 
     ~CurlWorker() override {
-        if (!started_) return; // never started
+        if (!thread_.joinable()) return; // never started
+        bool ready;
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
+            ready = ready_;
         }
-        Api().curl_multi_wakeup(multi_);
+        if (ready) Api().curl_multi_wakeup(multi_);
         thread_.join();
+        if (!multi_) return;
         for (auto& [id, t] : running_)
             Api().curl_multi_remove_handle(multi_, t->easy);
         running_.clear();
@@ -101,51 +105,83 @@ public:
     }
 
     TransferId Start(TransferSpec spec, TransferCallbacks callbacks) override {
-        // libcurl, its TLS library and the network thread start with the first transfer: a run
-        // that never goes to the network pays for none of them.
+        // libcurl, its TLS library and the network thread start with the first transfer (a run
+        // that never goes to the network pays for none of them), on that thread: opening them
+        // takes milliseconds the caller's frame should not wait for.
         std::call_once(starting_, [this] {
-            if (!Platform::Curl(&unavailable_)) {
-                Debug::LogError(unavailable_);
-                return;
-            }
-            Api().curl_global_init(CURL_GLOBAL_DEFAULT);
-            multi_ = Api().curl_multi_init();
-            thread_ = std::thread([this] { Run(); });
-            started_ = true;
+            thread_ = std::thread([this] {
+                if (Open()) Run();
+            });
         });
-        if (!started_) {
-            TransferOutcome outcome;
-            outcome.transportFailed = true;
-            outcome.error = unavailable_;
-            if (callbacks.done) callbacks.done(std::move(outcome));
-            return nextId_++;
-        }
         auto t = std::make_unique<Transfer>();
         t->id = nextId_++;
         t->spec = std::move(spec);
         t->callbacks = std::move(callbacks);
         const TransferId id = t->id;
-        ++active_;
+        bool ready;
         {
             std::lock_guard lock(mutex_);
-            pending_.push_back(std::move(t));
+            if (unavailable_.empty()) {
+                ++active_;
+                pending_.push_back(std::move(t));
+            }
+            ready = ready_;
         }
-        Api().curl_multi_wakeup(multi_);
+        if (t) { // libcurl could not be opened
+            Fail(*t);
+            return id;
+        }
+        if (ready) Api().curl_multi_wakeup(multi_);
         return id;
     }
 
     void Cancel(TransferId id) override {
-        if (!started_) return; // nothing was ever started
+        bool ready;
         {
             std::lock_guard lock(mutex_);
             cancels_.push_back(id);
+            ready = ready_;
         }
-        Api().curl_multi_wakeup(multi_);
+        if (ready) Api().curl_multi_wakeup(multi_);
     }
 
     int Active() const override { return active_; }
 
 private:
+    // On the network thread: opens libcurl and the multi handle. When libcurl cannot be had, the
+    // transfers queued so far fail, as every later one does at once.
+    bool Open() {
+        std::string why;
+        const bool opened = Platform::Curl(&why) != nullptr;
+        if (opened) {
+            Api().curl_global_init(CURL_GLOBAL_DEFAULT);
+            multi_ = Api().curl_multi_init();
+        }
+        std::vector<std::unique_ptr<Transfer>> failed;
+        {
+            std::lock_guard lock(mutex_);
+            if (opened) {
+                ready_ = true;
+                return !stopping_;
+            }
+            unavailable_ = why;
+            failed.swap(pending_);
+        }
+        MainThread::Post([why] { Debug::LogError(why); });
+        for (auto& t : failed) {
+            --active_;
+            Fail(*t);
+        }
+        return false;
+    }
+
+    void Fail(Transfer& t) const {
+        TransferOutcome outcome;
+        outcome.transportFailed = true;
+        outcome.error = unavailable_;
+        if (t.callbacks.done) t.callbacks.done(std::move(outcome));
+    }
+
     void Run() {
         for (;;) {
             if (!TakeCommands()) return;
@@ -241,10 +277,10 @@ private:
     std::vector<std::unique_ptr<Transfer>> pending_;
     std::vector<TransferId> cancels_;
     bool stopping_ = false;
+    bool ready_ = false;      // multi_ is made and the thread takes commands (under mutex_)
+    std::string unavailable_; // why libcurl could not be opened (under mutex_, set once)
     CURLM* multi_ = nullptr;
     std::once_flag starting_;
-    std::string unavailable_;          // why libcurl could not be opened
-    std::atomic<bool> started_{false}; // set once multi_ and the thread exist
     std::thread thread_;
     std::atomic<TransferId> nextId_{1};
     std::atomic<int> active_{0};
