@@ -1,9 +1,10 @@
 #pragma once
 // The headless drawing device: a small software rasteriser over an RGBA image in memory. Upright
-// quads (nearly everything the UI draws) are filled span by span; other triangles by edge
-// functions; textures are sampled bilinearly (texel for texel where the scale is one). Nothing is
-// allocated while drawing: the screen, targets, textures and the span filler's rows are the only
-// buffers, and the memory of textures given up is reused for new ones (PixelPool).
+// quads (nearly everything the UI draws) are filled span by span; other triangles row by row, each
+// row's pixels found from the triangle's edge functions; textures are sampled bilinearly (texel
+// for texel where the scale is one). Nothing is allocated while drawing: the screen, targets,
+// textures and the span filler's rows are the only buffers, and the memory of textures given up
+// is reused for new ones (PixelPool).
 #include "engine/render/Device.h"
 #include "platform/headless/PixelPool.h"
 #include "platform/headless/SpanFill.h"
