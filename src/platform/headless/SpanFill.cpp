@@ -121,23 +121,31 @@ struct Columns {
     bool alphaOnly;
 };
 
-// The texel pairs of a group's pixels from one row of texels (RGBA, or alpha alone given as white),
-// gathered in registers.
-template <bool alphaOnly> [[gnu::always_inline]] inline V32 Pairs(const uint8_t* row, const int* a) {
+// The texel pairs of a group's pixels, each pair at its own place (`at[k]` its left texel).
+template <bool alphaOnly> [[gnu::always_inline]] inline V32 PairsAt(const uint8_t* const* at) {
     if constexpr (alphaOnly) {
         U8x32 b = U8x32{} + 255;
         for (int k = 0; k < kGroup; ++k)
-            b[8 * k + 3] = row[a[k]], b[8 * k + 7] = row[a[k] + 1];
+            b[8 * k + 3] = at[k][0], b[8 * k + 7] = at[k][1];
         return __builtin_convertvector(b, V32);
     } else {
-        const auto at = [row](int column) {
-            uint64_t pair;
-            std::memcpy(&pair, row + 4 * column, 8);
-            return pair;
+        const auto pair = [](const uint8_t* p) {
+            uint64_t texels;
+            std::memcpy(&texels, p, 8);
+            return texels;
         };
-        const U64x4 q{at(a[0]), at(a[1]), at(a[2]), at(a[3])};
+        const U64x4 q{pair(at[0]), pair(at[1]), pair(at[2]), pair(at[3])};
         return __builtin_convertvector(reinterpret_cast<U8x32>(q), V32);
     }
+}
+
+// The texel pairs of a group's pixels from one row of texels (RGBA, or alpha alone given as white),
+// gathered in registers.
+template <bool alphaOnly> [[gnu::always_inline]] inline V32 Pairs(const uint8_t* row, const int* a) {
+    constexpr int bpp = alphaOnly ? 1 : 4;
+    const uint8_t* const at[kGroup] = {row + bpp * a[0], row + bpp * a[1], row + bpp * a[2],
+                                       row + bpp * a[3]};
+    return PairsAt<alphaOnly>(at);
 }
 
 // The group's samples from its texel pairs and their weights.
@@ -205,21 +213,6 @@ template <BlendMode mode, bool alphaOnly>
             (Pairs<alphaOnly>(r0, c.taps + i) * u + Pairs<alphaOnly>(r1, c.taps + i) * v + 128) >> 8;
         return Weigh(p, c.weights + i);
     });
-}
-
-// The texel pairs of a group's pixels, each pair at its own place (`at[k]` its left texel).
-template <bool alphaOnly> [[gnu::always_inline]] inline V32 PairsAt(const uint8_t* const* at) {
-    if constexpr (alphaOnly) {
-        U8x32 b = U8x32{} + 255;
-        for (int k = 0; k < kGroup; ++k)
-            b[8 * k + 3] = at[k][0], b[8 * k + 7] = at[k][1];
-        return __builtin_convertvector(b, V32);
-    } else {
-        U64x4 q;
-        for (int k = 0; k < kGroup; ++k)
-            std::memcpy(&q[k], at[k], 8);
-        return __builtin_convertvector(reinterpret_cast<U8x32>(q), V32);
-    }
 }
 
 // A row whose texel coordinate moves in both directions from pixel to pixel: each pixel's two
